@@ -1,0 +1,1 @@
+# Libraries and the program that need the window system (Qt 6 Widgets).

@@ -1,0 +1,13 @@
+// A counted block of bytes: picture data, UTF-16 buffers, downloaded bodies.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+using ByteSet = std::vector<std::uint8_t>;
+
+inline ByteSet byte_set_from(std::string_view bytes) { return ByteSet(bytes.begin(), bytes.end()); }
+inline std::string_view byte_set_view(const ByteSet& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}

@@ -1,0 +1,82 @@
+#include "runtime/charset.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace {
+
+class IconvHandle {
+public:
+    IconvHandle(const char* from, const char* to) : handle_(iconv_open(to, from)) {}
+    ~IconvHandle() {
+        if (ok()) iconv_close(handle_);
+    }
+    IconvHandle(const IconvHandle&) = delete;
+    IconvHandle& operator=(const IconvHandle&) = delete;
+    bool ok() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return handle_; }
+
+private:
+    iconv_t handle_;
+};
+
+// How many bytes of the source make the one character that could not be converted, so
+// that it is replaced whole: a well-formed UTF-8 sequence, a UTF-16 surrogate pair, or a
+// well-formed but unassigned GBK pair; otherwise a single byte (two for UTF-16).
+std::size_t bad_char_length(std::string_view from, const unsigned char* p, std::size_t left) {
+    if (from.starts_with("UTF-16")) {
+        if (left >= 4 && (p[1] & 0xFC) == 0xD8 && (p[3] & 0xFC) == 0xDC) return 4;
+        return left < 2 ? left : 2;
+    }
+    if (from == "UTF-8") {
+        std::size_t n = p[0] >= 0xF0 && p[0] <= 0xF4   ? 4
+                        : p[0] >= 0xE0 && p[0] <= 0xEF ? 3
+                        : p[0] >= 0xC2 && p[0] <= 0xDF ? 2
+                                                       : 1;
+        if (n > left) return 1;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((p[k] & 0xC0) != 0x80) return 1;
+        return n;
+    }
+    if (from == "CP936" && left >= 2 && p[0] >= 0x81 && p[0] <= 0xFE && p[1] >= 0x40 &&
+        p[1] != 0x7F && p[1] != 0xFF)
+        return 2;
+    return 1;
+}
+
+}  // namespace
+
+bool charset_is_known(const char* from, const char* to) { return IconvHandle(from, to).ok(); }
+
+std::string convert_charset(std::string_view input, const char* from, const char* to,
+                            std::string_view replacement) {
+    IconvHandle cd(from, to);
+    if (!cd.ok()) return {};
+    std::string out;
+    out.reserve(input.size() * 2 + 8);
+    char buffer[4096];
+    char* in_ptr = const_cast<char*>(input.data());
+    std::size_t in_left = input.size();
+    while (true) {
+        char* out_ptr = buffer;
+        std::size_t out_left = sizeof buffer;
+        std::size_t rc = in_left == 0 ? iconv(cd.get(), nullptr, nullptr, &out_ptr, &out_left)
+                                      : iconv(cd.get(), &in_ptr, &in_left, &out_ptr, &out_left);
+        out.append(buffer, static_cast<std::size_t>(out_ptr - buffer));
+        if (rc != static_cast<std::size_t>(-1)) {
+            if (in_left == 0) break;
+            continue;
+        }
+        if (errno == E2BIG) continue;
+        // EILSEQ: an invalid sequence or a character the target lacks; EINVAL: a sequence
+        // cut off at the end. Either way one unit is replaced and conversion goes on.
+        std::size_t skip =
+            bad_char_length(from, reinterpret_cast<const unsigned char*>(in_ptr), in_left);
+        out.append(replacement);
+        in_ptr += skip;
+        in_left -= skip;
+        iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+    }
+    return out;
+}

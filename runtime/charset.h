@@ -1,0 +1,16 @@
+// Byte-exact conversion between character sets through iconv. Input that is not valid in
+// the source set, and characters the target set lacks, become the replacement instead of
+// failing, the way the Windows conversions substitute a default character.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Charset names as iconv knows them: "CP936" (GBK), "UTF-8", "UTF-16LE".
+// Returns the converted bytes; `replacement` is written in the target set for each
+// character that cannot be converted. An unknown charset name gives an empty result.
+std::string convert_charset(std::string_view input, const char* from, const char* to,
+                            std::string_view replacement);
+
+// True when iconv knows a conversion between the two names.
+bool charset_is_known(const char* from, const char* to);

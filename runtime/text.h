@@ -1,0 +1,50 @@
+// The system's text: a GBK byte string. Lengths and positions count bytes, positions are
+// 1-based and a failed search gives -1. Literals are written in UTF-8 source and become
+// GBK through gbk(); conversions to UTF-8 or UTF-16 happen only at the program's edges.
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+class Text {
+public:
+    Text() = default;
+    // Takes raw GBK bytes as they are; use gbk() for UTF-8 literals.
+    static Text from_bytes(std::string gbk_bytes) { return Text(std::move(gbk_bytes)); }
+    static Text from_bytes(std::string_view gbk_bytes) { return Text(std::string(gbk_bytes)); }
+    static Text from_bytes(const char* gbk_bytes) { return Text(std::string(gbk_bytes)); }
+
+    const std::string& bytes() const { return bytes_; }
+    std::string& mutable_bytes() { return bytes_; }
+    std::size_t size() const { return bytes_.size(); }
+    bool empty() const { return bytes_.empty(); }
+    // The text as the zero-terminated string it is: up to the first zero byte.
+    const char* c_str() const { return bytes_.c_str(); }
+
+    Text& operator+=(const Text& other) {
+        bytes_ += other.bytes_;
+        return *this;
+    }
+    friend Text operator+(Text a, const Text& b) {
+        a += b;
+        return a;
+    }
+    friend bool operator==(const Text&, const Text&) = default;
+    friend std::strong_ordering operator<=>(const Text& a, const Text& b) {
+        return a.bytes_ <=> b.bytes_;
+    }
+
+private:
+    explicit Text(std::string bytes) : bytes_(std::move(bytes)) {}
+    std::string bytes_;
+};
+
+// A UTF-8 literal as GBK bytes; characters GBK lacks become "?".
+Text gbk(std::string_view utf8);
+// GBK bytes as UTF-8 for file names, Qt and logs; invalid bytes become "?".
+std::string to_utf8(const Text& text);
+
+// True for a byte that starts a two-byte GBK character (when a byte follows it).
+inline bool is_gbk_lead_byte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
