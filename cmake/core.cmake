@@ -28,3 +28,8 @@ endif()
 memegrid_tests(runtime_tests runtime memegrid_core memegrid_runtime)
 memegrid_tests(platform_tests platform memegrid_core memegrid_platform ${core_test_support})
 memegrid_tests(web_tests web memegrid_core memegrid_web ${core_test_support})
+
+# List-page reading of the browsing code: pure text work, tested without windows.
+memegrid_library(memegrid_browse_parsing browse/parsing)
+memegrid_link(memegrid_browse_parsing memegrid_web memegrid_runtime)
+memegrid_tests(browse_parsing_tests browse memegrid_core memegrid_browse_parsing)
