@@ -1,0 +1,76 @@
+// The run time's picture decoding: PNG, JPEG, GIF (every frame) and BMP bytes become
+// straight-alpha BGRA bitmaps, for the picture boxes, the clipboard's bitmap copy and the
+// editor. Qt-free, so the kit, the windows and tests share one decoder.
+//
+// Failures are returned, never thrown: bytes that are empty, of an unknown kind, corrupt,
+// truncated or too large give no picture.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "runtime/byte_set.h"
+#include "runtime/text.h"
+
+// One still picture: 4 * width * height bytes, B G R A per pixel, straight (not
+// premultiplied) alpha, rows top-down with no padding.
+struct PictureBitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> bgra;
+};
+
+// One frame of an animation, already composited onto the whole picture (earlier frames and
+// their disposal applied), so a player only shows frames one after another.
+struct PictureFrame : PictureBitmap {
+    int delay_ms = 0;  // how long the frame stays; 0 for a still picture
+};
+
+// A decoded picture: one frame for PNG, JPEG, BMP and still GIFs, every frame for an
+// animated GIF. Each frame has the picture's width and height.
+struct DecodedPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<PictureFrame> frames;
+
+    bool animated() const { return frames.size() > 1; }
+};
+
+enum class PictureFormat { unknown, gif, png, jpeg, bmp };
+
+// The kind of picture the bytes hold, told by their first bytes: "GIF", the PNG signature,
+// the JPEG start-of-image marker, "BM".
+PictureFormat picture_format_of(const ByteSet& bytes);
+
+// Limits against decompression bombs: a picture whose side exceeds max_picture_side or
+// whose area exceeds max_picture_pixels is refused. An animation keeps at most
+// max_picture_frames frames and at most max_animation_pixels pixels over all its frames;
+// the frames after that are dropped, so a long animation plays its beginning.
+inline constexpr int max_picture_side = 16384;
+inline constexpr std::int64_t max_picture_pixels = std::int64_t{1} << 28;
+inline constexpr int max_picture_frames = 2000;
+inline constexpr std::int64_t max_animation_pixels = std::int64_t{1} << 27;
+
+// A GIF frame delay of 10 ms or less (0 or 1 hundredth of a second) plays as this, as web
+// browsers play it.
+inline constexpr int short_gif_delay_replacement_ms = 100;
+
+// The picture the bytes hold, or nothing.
+std::optional<DecodedPicture> decode_picture(const ByteSet& bytes);
+
+// The width and height in pixels of the picture file at path (a GBK text); 0 when the file
+// is missing, unreadable or not a picture these services can decode.
+int picture_file_width(const Text& path);
+int picture_file_height(const Text& path);
+
+// A still picture object built from picture bytes: its bitmap is the first frame, absent
+// when the bytes give no picture. The bitmap is a value; whoever takes it owns it, and the
+// object can be dropped afterwards.
+struct PictureObject {
+    std::optional<PictureBitmap> bitmap;
+
+    bool has_bitmap() const { return bitmap.has_value(); }
+};
+
+PictureObject picture_object_from_bytes(const ByteSet& bytes);
