@@ -1,0 +1,204 @@
+#include "runtime/ini_file.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/files.h"
+#include "runtime/text_ops.h"
+
+namespace {
+
+using Bytes = std::string;
+
+// The longest value a read gives: the 10,240-byte buffer less its terminating zero.
+constexpr std::size_t kMaxValueBytes = 10239;
+
+struct Line {
+    Bytes content;  // without its line break
+    Bytes end;      // "\r\n", "\n" or, for a last line without one, empty
+};
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+Bytes trim_blanks(const Bytes& s) {
+    std::size_t from = 0, to = s.size();
+    while (from < to && is_blank(s[from]))
+        ++from;
+    while (to > from && is_blank(s[to - 1]))
+        --to;
+    return s.substr(from, to - from);
+}
+
+// Names match without regard to the letter case of ASCII letters; GBK characters are
+// compared whole, so their second bytes are never folded.
+bool same_name(const Bytes& a, const Bytes& b) {
+    return to_lower(Text::from_bytes(a)) == to_lower(Text::from_bytes(b));
+}
+
+std::vector<Line> split_lines(const Bytes& s) {
+    std::vector<Line> lines;
+    std::size_t from = 0;
+    while (from < s.size()) {
+        const std::size_t at = s.find('\n', from);
+        if (at == Bytes::npos) {
+            lines.push_back({s.substr(from), {}});
+            break;
+        }
+        const bool crlf = at > from && s[at - 1] == '\r';
+        const std::size_t content_end = crlf ? at - 1 : at;
+        lines.push_back({s.substr(from, content_end - from), crlf ? "\r\n" : "\n"});
+        from = at + 1;
+    }
+    return lines;
+}
+
+// The name of a "[name]" line, trimmed; nothing for any other line.
+std::optional<Bytes> section_of(const Bytes& line) {
+    const Bytes trimmed = trim_blanks(line);
+    if (trimmed.empty() || trimmed[0] != '[') return std::nullopt;
+    const std::size_t close = trimmed.find(']');
+    return trim_blanks(trimmed.substr(1, close == Bytes::npos ? Bytes::npos : close - 1));
+}
+
+// Where the "=" of a "key=value" line stands; nothing for comments and other lines.
+std::optional<std::size_t> equals_of(const Bytes& line) {
+    const Bytes trimmed = trim_blanks(line);
+    if (trimmed.empty() || trimmed[0] == ';' || trimmed[0] == '[') return std::nullopt;
+    const std::size_t at = line.find('=');
+    if (at == Bytes::npos) return std::nullopt;
+    return at;
+}
+
+bool is_key_line(const Bytes& line, const Bytes& key) {
+    const auto at = equals_of(line);
+    return at && same_name(trim_blanks(line.substr(0, *at)), key);
+}
+
+// Index of the first line of the named section, and the end of its lines.
+struct SectionRange {
+    std::size_t header;
+    std::size_t end;
+};
+
+std::optional<SectionRange> find_section(const std::vector<Line>& lines, const Bytes& section) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto name = section_of(lines[i].content);
+        if (!name || !same_name(*name, section)) continue;
+        std::size_t end = i + 1;
+        while (end < lines.size() && !section_of(lines[end].content))
+            ++end;
+        return SectionRange{i, end};
+    }
+    return std::nullopt;
+}
+
+// A value read back loses its surrounding blanks and one pair of matching quotes.
+Bytes unquote(const Bytes& value) {
+    if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0]) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+// Quotes a value that the reading would otherwise change, so it reads back as written.
+Bytes quote_if_needed(const Bytes& value) {
+    if (value.empty()) return value;
+    const bool edges_blank = is_blank(value.front()) || is_blank(value.back());
+    if (edges_blank || unquote(value) != value) return "\"" + value + "\"";
+    return value;
+}
+
+// Cuts to the buffer's size without splitting a two-byte character.
+Bytes cut_to_buffer(const Bytes& value) {
+    if (value.size() <= kMaxValueBytes) return value;
+    std::size_t i = 0;
+    while (i < kMaxValueBytes) {
+        const std::size_t width =
+            (is_gbk_lead_byte(static_cast<unsigned char>(value[i])) && i + 1 < value.size()) ? 2
+                                                                                             : 1;
+        if (i + width > kMaxValueBytes) break;
+        i += width;
+    }
+    return value.substr(0, i);
+}
+
+bool has_line_break(const Bytes& s) {
+    return s.find_first_of("\r\n") != Bytes::npos;
+}
+
+// Section and key names that a later read would find again, and a value that stays on its
+// line: anything else would change other entries of the file.
+bool writable(const Bytes& section, const Bytes& key, const Bytes& value) {
+    if (section.empty() || key.empty()) return false;
+    if (has_line_break(section) || has_line_break(key) || has_line_break(value)) return false;
+    if (section.find(']') != Bytes::npos) return false;
+    return key.find('=') == Bytes::npos && key[0] != ';' && key[0] != '[';
+}
+
+}  // namespace
+
+Text read_ini_value(const Text& file, const Text& section, const Text& key,
+                    const Text& default_value) {
+    ByteSet bytes;
+    if (!read_file_bytes(file, bytes)) return default_value;
+    const std::vector<Line> lines = split_lines(Bytes(byte_set_view(bytes)));
+    const Bytes wanted_key = trim_blanks(key.bytes());
+    const auto range = find_section(lines, trim_blanks(section.bytes()));
+    if (!range) return default_value;
+    for (std::size_t i = range->header + 1; i < range->end; ++i) {
+        const Bytes& line = lines[i].content;
+        if (!is_key_line(line, wanted_key)) continue;
+        const Bytes value = unquote(trim_blanks(line.substr(*equals_of(line) + 1)));
+        return Text::from_bytes(cut_to_buffer(value));
+    }
+    return default_value;
+}
+
+bool write_ini_value(const Text& file, const Text& section, const Text& key, const Text& value) {
+    const Bytes wanted_section = trim_blanks(section.bytes());
+    const Bytes wanted_key = trim_blanks(key.bytes());
+    if (file.empty() || !writable(wanted_section, wanted_key, value.bytes())) return false;
+
+    ByteSet bytes;
+    // A file that exists but cannot be read must not be replaced by one that lacks its lines.
+    if (file_exists(file) && !read_file_bytes(file, bytes)) return false;
+    std::vector<Line> lines = split_lines(Bytes(byte_set_view(bytes)));
+    const Bytes new_line_end = (!lines.empty() && lines.front().end == "\r\n") ? "\r\n" : "\n";
+    const Bytes encoded = quote_if_needed(value.bytes());
+
+    // A last line without its line break gets one before anything follows it.
+    const auto terminate_last = [&] {
+        if (!lines.empty() && lines.back().end.empty()) lines.back().end = new_line_end;
+    };
+    const auto range = find_section(lines, wanted_section);
+    if (!range) {
+        terminate_last();
+        lines.push_back({"[" + wanted_section + "]", new_line_end});
+        lines.push_back({wanted_key + "=" + encoded, new_line_end});
+    } else {
+        bool replaced = false;
+        for (std::size_t i = range->header + 1; i < range->end && !replaced; ++i) {
+            Bytes& line = lines[i].content;
+            if (!is_key_line(line, wanted_key)) continue;
+            line = line.substr(0, *equals_of(line)) + "=" + encoded;
+            replaced = true;
+        }
+        if (!replaced) {
+            // After the section's last entry, ahead of the blank lines that part sections.
+            std::size_t at = range->end;
+            while (at > range->header + 1 && trim_blanks(lines[at - 1].content).empty())
+                --at;
+            if (at == lines.size()) terminate_last();
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at),
+                         Line{wanted_key + "=" + encoded, new_line_end});
+        }
+    }
+
+    Bytes out;
+    for (const Line& line : lines)
+        out += line.content + line.end;
+    return replace_file_atomically(file, byte_set_from(out));
+}
