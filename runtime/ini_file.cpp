@@ -55,12 +55,19 @@ std::vector<Line> split_lines(const Bytes& s) {
     return lines;
 }
 
+// 0-based index of the first "]" that is a character of its own: the second byte of a
+// two-byte GBK character can be 0x5D too.
+std::size_t closing_bracket(const Bytes& s) {
+    const int at = find_text(Text::from_bytes(s), Text::from_bytes("]"));
+    return at < 1 ? Bytes::npos : static_cast<std::size_t>(at - 1);
+}
+
 // The name of a "[name]" line, trimmed; nothing for any other line.
 std::optional<Bytes> section_of(const Bytes& line) {
     const Bytes trimmed = trim_blanks(line);
     if (trimmed.empty() || trimmed[0] != '[') return std::nullopt;
-    const std::size_t close = trimmed.find(']');
-    return trim_blanks(trimmed.substr(1, close == Bytes::npos ? Bytes::npos : close - 1));
+    const Bytes inside = trimmed.substr(1);
+    return trim_blanks(inside.substr(0, closing_bracket(inside)));
 }
 
 // Where the "=" of a "key=value" line stands; nothing for comments and other lines.
@@ -134,7 +141,7 @@ bool has_line_break(const Bytes& s) {
 bool writable(const Bytes& section, const Bytes& key, const Bytes& value) {
     if (section.empty() || key.empty()) return false;
     if (has_line_break(section) || has_line_break(key) || has_line_break(value)) return false;
-    if (section.find(']') != Bytes::npos) return false;
+    if (closing_bracket(section) != Bytes::npos) return false;
     return key.find('=') == Bytes::npos && key[0] != ';' && key[0] != '[';
 }
 
