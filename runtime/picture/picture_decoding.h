@@ -43,10 +43,11 @@ enum class PictureFormat { unknown, gif, png, jpeg, bmp };
 // the JPEG start-of-image marker, "BM".
 PictureFormat picture_format_of(const ByteSet& bytes);
 
-// Limits against decompression bombs: a picture whose side exceeds max_picture_side or
-// whose area exceeds max_picture_pixels is refused. An animation keeps at most
-// max_picture_frames frames and at most max_animation_pixels pixels over all its frames;
-// the frames after that are dropped, so a long animation plays its beginning.
+// Limits against decompression bombs: a picture (or GIF frame) whose side exceeds
+// max_picture_side or whose area exceeds max_picture_pixels is refused. An animation keeps
+// at most max_picture_frames frames, and its frames together decode and composite at most
+// max_animation_pixels pixels; the frames after that are dropped undecoded, so a long
+// animation plays its beginning.
 inline constexpr int max_picture_side = 16384;
 inline constexpr std::int64_t max_picture_pixels = std::int64_t{1} << 28;
 inline constexpr int max_picture_frames = 2000;

@@ -1,0 +1,80 @@
+#include "runtime/picture/bmp_data_check.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::size_t file_header_size = 14;
+constexpr std::uint32_t core_header_size = 12;  // the old OS/2 header with 16-bit sizes
+
+enum Compression : std::uint32_t {
+    plain = 0,
+    rle8 = 1,
+    rle4 = 2,
+    bitfields = 3,
+    alpha_bitfields = 6
+};
+
+std::uint32_t read_le(const ByteSet& bytes, std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | bytes[at + i];
+    return value;
+}
+
+// Walks run-length data to its end-of-picture mark, or until every row has ended.
+bool rle_data_complete(const ByteSet& bytes, std::size_t at, std::int64_t rows, bool four_bit) {
+    std::int64_t rows_ended = 0;
+    while (at + 2 <= bytes.size()) {
+        const std::uint8_t count = bytes[at];
+        const std::uint8_t value = bytes[at + 1];
+        at += 2;
+        if (count != 0) continue;  // a run of one value
+        if (value == 1) return true;
+        if (value == 0) {
+            if (++rows_ended >= rows) return true;
+        } else if (value == 2) {
+            at += 2;  // a jump right and down
+        } else {
+            const std::size_t literal = four_bit ? (value + 1) / 2 : value;
+            at += literal + literal % 2;  // literal pixels, padded to two bytes
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool bmp_pixel_data_complete(const ByteSet& bytes) {
+    if (bytes.size() < file_header_size + 4) return false;
+    const std::uint32_t data_offset = read_le(bytes, 10, 4);
+    const std::uint32_t header_size = read_le(bytes, 14, 4);
+    const bool core = header_size == core_header_size;
+    if (!core && header_size < 40) return false;
+    if (bytes.size() < file_header_size + header_size || data_offset > bytes.size()) return false;
+
+    // Heights below zero mark rows stored top-down.
+    auto signed_at = [&](std::size_t at) -> std::int64_t {
+        return static_cast<std::int32_t>(read_le(bytes, at, 4));
+    };
+    const std::int64_t width = core ? read_le(bytes, 18, 2) : signed_at(18);
+    const std::int64_t height = core ? read_le(bytes, 20, 2) : std::abs(signed_at(22));
+    const std::uint32_t bits = read_le(bytes, core ? 24 : 28, 2);
+    const std::uint32_t compression = core ? plain : read_le(bytes, 30, 4);
+    switch (compression) {
+        case plain:
+        case bitfields:
+        case alpha_bitfields: {
+            const std::int64_t row_bytes = (width * bits + 31) / 32 * 4;
+            const std::int64_t available = static_cast<std::int64_t>(bytes.size() - data_offset);
+            return width > 0 && (height == 0 || row_bytes <= available / height);
+        }
+        case rle8:
+            return rle_data_complete(bytes, data_offset, height, false);
+        case rle4:
+            return rle_data_complete(bytes, data_offset, height, true);
+        default:
+            return true;  // other kinds are left to the reader, which refuses what it cannot read
+    }
+}

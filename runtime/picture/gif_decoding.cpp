@@ -1,0 +1,233 @@
+// GIF through giflib, read record by record so that each frame's size is checked before its
+// pixels are read. Every frame is composited onto the logical screen as a browser shows it:
+// a transparent start, the frame's transparent colour left out, and the frame's disposal
+// (keep, clear to transparent, or restore what was there) applied before the next frame.
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "runtime/picture/picture_decoders.h"
+
+namespace {
+
+struct MemoryReader {
+    const ByteSet& bytes;
+    std::size_t position = 0;
+};
+
+int read_from_memory(GifFileType* gif, GifByteType* target, int wanted) {
+    auto* reader = static_cast<MemoryReader*>(gif->UserData);
+    const std::size_t count = std::min(static_cast<std::size_t>(std::max(wanted, 0)),
+                                       reader->bytes.size() - reader->position);
+    std::memcpy(target, reader->bytes.data() + reader->position, count);
+    reader->position += count;
+    return static_cast<int>(count);
+}
+
+struct GifCloser {
+    void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
+};
+using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
+
+int frame_delay_ms(const GraphicsControlBlock& control) {
+    const int delay = control.DelayTime * 10;
+    return delay <= 10 ? short_gif_delay_replacement_ms : delay;
+}
+
+// Skips the pixel data of a frame that is not drawn.
+bool skip_frame_pixels(GifFileType* gif) {
+    int code_size = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetCode(gif, &code_size, &block) == GIF_ERROR) return false;
+    while (block != nullptr) {
+        if (DGifGetCodeNext(gif, &block) == GIF_ERROR) return false;
+    }
+    return true;
+}
+
+// Reads a frame's colour indexes, rows in picture order even for interlaced frames.
+bool read_frame_indexes(GifFileType* gif, int width, int height,
+                        std::vector<GifPixelType>& indexes) {
+    indexes.resize(static_cast<std::size_t>(width) * height);
+    auto read_row = [&](int y) {
+        return DGifGetLine(gif, indexes.data() + static_cast<std::size_t>(y) * width, width) !=
+               GIF_ERROR;
+    };
+    if (!gif->Image.Interlace) {
+        for (int y = 0; y < height; ++y) {
+            if (!read_row(y)) return false;
+        }
+        return true;
+    }
+    static constexpr int first_rows[] = {0, 4, 2, 1};
+    static constexpr int row_steps[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int y = first_rows[pass]; y < height; y += row_steps[pass]) {
+            if (!read_row(y)) return false;
+        }
+    }
+    return true;
+}
+
+struct FrameArea {
+    int left, top, width, height;
+};
+
+// Paints a frame's opaque pixels onto the canvas, cut to the canvas.
+void paint_frame(PictureBitmap& canvas, const FrameArea& area,
+                 const std::vector<GifPixelType>& indexes, const ColorMapObject& colours,
+                 int transparent_index) {
+    for (int y = std::max(0, -area.top); y < area.height && area.top + y < canvas.height; ++y) {
+        for (int x = std::max(0, -area.left); x < area.width && area.left + x < canvas.width; ++x) {
+            const int index = indexes[static_cast<std::size_t>(y) * area.width + x];
+            if (index == transparent_index || index >= colours.ColorCount) continue;
+            const GifColorType& colour = colours.Colors[index];
+            std::uint8_t* pixel =
+                canvas.bgra.data() +
+                (static_cast<std::size_t>(area.top + y) * canvas.width + area.left + x) * 4;
+            pixel[0] = colour.Blue;
+            pixel[1] = colour.Green;
+            pixel[2] = colour.Red;
+            pixel[3] = 255;
+        }
+    }
+}
+
+void clear_area(PictureBitmap& canvas, const FrameArea& area) {
+    const int left = std::clamp(area.left, 0, canvas.width);
+    const int right = std::clamp(area.left + area.width, 0, canvas.width);
+    for (int y = std::max(0, area.top); y < area.top + area.height && y < canvas.height; ++y) {
+        std::uint8_t* row = canvas.bgra.data() + static_cast<std::size_t>(y) * canvas.width * 4;
+        std::fill(row + left * 4, row + right * 4, std::uint8_t{0});
+    }
+}
+
+class GifCompositor {
+  public:
+    explicit GifCompositor(bool first_frame_only) : first_frame_only_(first_frame_only) {}
+
+    // Reads the whole stream; false when it is corrupt or ends inside a frame.
+    bool read(GifFileType* gif) {
+        for (;;) {
+            GifRecordType record;
+            if (DGifGetRecordType(gif, &record) == GIF_ERROR) {
+                // Many GIFs in the wild lack only the closing trailer byte.
+                return !picture_.frames.empty() && gif->Error == D_GIF_ERR_READ_FAILED &&
+                       at_end_of_data(gif);
+            }
+            if (record == TERMINATE_RECORD_TYPE) return !picture_.frames.empty();
+            if (record == EXTENSION_RECORD_TYPE) {
+                if (!read_extension(gif)) return false;
+            } else if (record == IMAGE_DESC_RECORD_TYPE) {
+                if (DGifGetImageDesc(gif) == GIF_ERROR) return false;
+                // A frame beyond the budget is still walked through, so that a stream cut
+                // short or broken in its structure gives no picture however many are kept.
+                if (!(keep_frame(gif->Image) ? read_frame(gif) : skip_frame_pixels(gif)))
+                    return false;
+            } else {
+                return false;
+            }
+        }
+    }
+
+    DecodedPicture take_picture() {
+        if (picture_.frames.size() == 1) picture_.frames.front().delay_ms = 0;
+        return std::move(picture_);
+    }
+
+  private:
+    static bool at_end_of_data(GifFileType* gif) {
+        const auto* reader = static_cast<const MemoryReader*>(gif->UserData);
+        return reader->position == reader->bytes.size();
+    }
+
+    bool read_extension(GifFileType* gif) {
+        int code = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return false;
+        if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr) {
+            if (DGifExtensionToGCB(block[0], block + 1, &control_) == GIF_ERROR) return false;
+        }
+        while (block != nullptr) {
+            if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return false;
+        }
+        return true;
+    }
+
+    // Reads the frame whose description was just read and keeps it composited.
+    bool read_frame(GifFileType* gif) {
+        const GifImageDesc& desc = gif->Image;
+        const FrameArea area{desc.Left, desc.Top, desc.Width, desc.Height};
+        if (picture_.frames.empty() && !start_canvas(gif->SWidth, gif->SHeight, area)) return false;
+        const ColorMapObject* colours = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+        if (colours == nullptr) return false;
+
+        if (area.width == 0 || area.height == 0) {
+            if (!skip_frame_pixels(gif)) return false;
+        } else {
+            if (!picture_size_allowed(area.width, area.height)) return false;
+            if (!read_frame_indexes(gif, area.width, area.height, indexes_)) return false;
+            if (control_.DisposalMode == DISPOSE_PREVIOUS) saved_ = canvas_;
+            paint_frame(canvas_, area, indexes_, *colours, control_.TransparentColor);
+        }
+        picture_.frames.push_back(PictureFrame{canvas_, frame_delay_ms(control_)});
+        pixels_used_ += frame_cost(area.width, area.height);
+
+        if (control_.DisposalMode == DISPOSE_BACKGROUND) clear_area(canvas_, area);
+        if (control_.DisposalMode == DISPOSE_PREVIOUS && !saved_.bgra.empty())
+            canvas_ = std::move(saved_);
+        saved_ = {};
+        control_ = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+        return true;
+    }
+
+    // The canvas is the logical screen, grown to hold the first frame when the screen is
+    // given smaller, as browsers do.
+    bool start_canvas(int screen_width, int screen_height, const FrameArea& first) {
+        const long long width = std::max<long long>(screen_width, 0LL + first.left + first.width);
+        const long long height = std::max<long long>(screen_height, 0LL + first.top + first.height);
+        if (!picture_size_allowed(width, height)) return false;
+        canvas_.width = picture_.width = static_cast<int>(width);
+        canvas_.height = picture_.height = static_cast<int>(height);
+        canvas_.bgra.assign(static_cast<std::size_t>(width) * height * 4, 0);
+        return true;
+    }
+
+    // A frame costs its decoded pixels and its composited copy.
+    std::int64_t frame_cost(std::int64_t width, std::int64_t height) const {
+        return width * height + static_cast<std::int64_t>(canvas_.width) * canvas_.height;
+    }
+
+    // Frames beyond the frame and pixel budgets are dropped, and so is every frame after
+    // them; a still copy needs the first frame only.
+    bool keep_frame(const GifImageDesc& desc) {
+        if (picture_.frames.empty()) return true;
+        dropping_ = dropping_ || first_frame_only_ ||
+                    picture_.frames.size() >= static_cast<std::size_t>(max_picture_frames) ||
+                    pixels_used_ + frame_cost(desc.Width, desc.Height) > max_animation_pixels;
+        return !dropping_;
+    }
+
+    bool first_frame_only_;
+    DecodedPicture picture_;
+    PictureBitmap canvas_;
+    PictureBitmap saved_;
+    std::vector<GifPixelType> indexes_;
+    GraphicsControlBlock control_{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+    std::int64_t pixels_used_ = 0;
+    bool dropping_ = false;
+};
+
+}  // namespace
+
+std::optional<DecodedPicture> decode_gif(const ByteSet& bytes, bool first_frame_only) {
+    MemoryReader reader{bytes};
+    int error = 0;
+    GifHandle gif(DGifOpen(&reader, read_from_memory, &error));
+    if (!gif) return std::nullopt;
+    GifCompositor compositor(first_frame_only);
+    if (!compositor.read(gif.get())) return std::nullopt;
+    return compositor.take_picture();
+}
