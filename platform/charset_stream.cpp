@@ -1,5 +1,23 @@
 #include "platform/charset_stream.h"
 
-bool redecode_body_text(const ByteSet&, const Text&, Text&) {
-    return false;
+#include "platform/code_page.h"
+
+namespace {
+
+// The wide text up to its first zero unit, without a leading byte-order mark: the mark
+// says how the bytes were written and is not part of the page.
+std::string_view page_units(std::string_view wide) {
+    if (wide.starts_with(std::string_view("\xFF\xFE", 2))) wide.remove_prefix(2);
+    for (std::size_t i = 0; i + 1 < wide.size(); i += 2)
+        if (wide[i] == '\0' && wide[i + 1] == '\0') return wide.substr(0, i);
+    return wide;
+}
+
+}  // namespace
+
+bool redecode_body_text(const ByteSet& body_bytes, const Text& charset, Text& page_text) {
+    std::optional<std::string> wide = charset_to_wide(byte_set_view(body_bytes), charset.c_str());
+    if (!wide) return false;
+    page_text = Text::from_bytes(*wide_to_multibyte(page_units(*wide), kCodePageGbk));
+    return true;
 }

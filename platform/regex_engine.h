@@ -13,15 +13,12 @@
 
 struct RegexSubmatch {
     Text value;            // empty when the group took no part in the match
-    bool matched = false;  // whether the group took part in the match
-    int byte_offset = -1;  // 0-based byte offset in the GBK subject; -1 when not matched
+    int byte_offset = -1;  // 0-based byte offset in the GBK subject; -1 when it took none
 };
 
 struct RegexMatch {
     Text value;
-    int first_index = 0;  // 0-based offset in characters (UTF-16 units) of the subject
-    int length = 0;       // length in characters (UTF-16 units)
-    int byte_offset = 0;  // 0-based byte offset in the GBK subject
+    int byte_offset = 0;                    // 0-based byte offset in the GBK subject
     std::vector<RegexSubmatch> submatches;  // one per capturing group, group 1 first
 };
 
