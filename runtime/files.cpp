@@ -39,7 +39,8 @@ bool write_bytes_to_file(const Text& path, const ByteSet& bytes) {
 bool read_file_bytes(const Text& path, ByteSet& bytes) {
     bytes.clear();
     if (path.empty()) return false;
-    const int fd = ::open(native(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe of that name is refused instead of waited on.
+    const int fd = ::open(native(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat info {};
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
