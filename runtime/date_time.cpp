@@ -1,7 +1,7 @@
 #include "runtime/date_time.h"
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <string>
@@ -18,12 +18,12 @@ std::int64_t wall_seconds(const DateTime& t) {
            std::int64_t{t.minute} * 60 + t.second;
 }
 
+// A date that exists in the years 1 to 9999 and a time of day; the reader gives no negatives.
 bool is_valid(const DateTime& t) {
     const year_month_day date{year{t.year}, month{static_cast<unsigned>(t.month)},
                               day{static_cast<unsigned>(t.day)}};
-    return t.year >= 1 && t.year <= 9999 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
-           t.day <= 31 && date.ok() && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 &&
-           t.minute <= 59 && t.second >= 0 && t.second <= 59;
+    return t.year >= 1 && t.year <= 9999 && date.ok() && t.hour <= 23 && t.minute <= 59 &&
+           t.second <= 59;
 }
 
 // Reads 1 to `max_digits` decimal digits at `i`; false when there are none.
@@ -61,37 +61,35 @@ DateTime current_date_time() {
 
 DateTime to_date_time(const Text& text) {
     const std::string& s = text.bytes();
+    const auto skip_blanks = [&](std::size_t& i) {
+        while (i < s.size() && s[i] == ' ')
+            ++i;
+    };
     std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ')
-        ++i;
+    skip_blanks(i);
     DateTime t;
     if (!read_number(s, i, 4, t.year) || !read_char(s, i, "-/") || !read_number(s, i, 2, t.month) ||
         !read_char(s, i, "-/") || !read_number(s, i, 2, t.day)) {
         return {};
     }
-    t.hour = t.minute = t.second = 0;
-    if (read_char(s, i, " T")) {
-        while (i < s.size() && s[i] == ' ')
-            ++i;
+    const std::size_t date_end = i;
+    skip_blanks(i);
+    if (i < s.size() && (i > date_end || read_char(s, i, "T"))) {
         if (!read_number(s, i, 2, t.hour) || !read_char(s, i, ":") ||
             !read_number(s, i, 2, t.minute)) {
             return {};
         }
         if (read_char(s, i, ":") && !read_number(s, i, 2, t.second)) return {};
+        skip_blanks(i);
     }
-    while (i < s.size() && s[i] == ' ')
-        ++i;
     if (i != s.size() || !is_valid(t)) return {};
     return t;
 }
 
 int date_difference_seconds(DateTime later, DateTime earlier) {
     const std::int64_t difference = wall_seconds(later) - wall_seconds(earlier);
-    constexpr std::int64_t lowest = std::numeric_limits<int>::min();
-    constexpr std::int64_t highest = std::numeric_limits<int>::max();
-    return static_cast<int>(difference < lowest    ? lowest
-                            : difference > highest ? highest
-                                                   : difference);
+    return static_cast<int>(std::clamp<std::int64_t>(difference, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
 }
 
 int local_time_milliseconds() {
