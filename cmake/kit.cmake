@@ -11,7 +11,12 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 file(GLOB kit_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/kit/*.cpp)
 if(kit_test_sources)
     add_executable(kit_tests ${kit_test_sources})
-    target_link_libraries(kit_tests PRIVATE memegrid_kit Qt6::Test GTest::gtest_main GTest::gmock)
+    # The tests encode their own animated GIFs with giflib.
+    target_link_libraries(kit_tests PRIVATE memegrid_kit Qt6::Test GIF::GIF GTest::gtest_main
+                          GTest::gmock)
+    # Simulated mouse input goes through the window, as real input does: it reaches the
+    # widget under the pointer, skips disabled and hidden ones and makes double-clicks.
+    target_compile_definitions(kit_tests PRIVATE QTEST_QPA_MOUSE_HANDLING)
     gtest_discover_tests(kit_tests PROPERTIES LABELS memegrid_gui
                          ENVIRONMENT QT_QPA_PLATFORM=offscreen
                          DISCOVERY_TIMEOUT 60

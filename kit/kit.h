@@ -53,7 +53,7 @@ inline constexpr int panel_visible = 16;     // 1 shown, 0 hidden with all its c
 
 // Every kit widget is a QWidget that is also a Control.
 class Control {
-public:
+  public:
     virtual ~Control();
     // An invalid QVariant for a number the kind does not have.
     virtual QVariant property(int number) const;
@@ -63,11 +63,11 @@ public:
     // Called synchronously for each event the control raises.
     std::function<void(const ControlEvent&)> on_event;
 
-protected:
+  protected:
     explicit Control(QWidget& widget) : widget_(widget) {}
-    void raise(const ControlEvent& event) const;
+    void raise_event(const ControlEvent& event) const;
 
-private:
+  private:
     QWidget& widget_;
 };
 

@@ -74,7 +74,7 @@ inline constexpr QLatin1StringView disabled{"disabled"};
 // int. 进度条EX: the starting position, held within 0 to 100 (default 0).
 inline constexpr QLatin1StringView position{"position"};
 
-// int or bool. 分组框EX: starts shown (default 1).
+// int or bool. Every kind: starts shown (default 1). A hidden 分组框EX hides its controls.
 inline constexpr QLatin1StringView visible{"visible"};
 
 }  // namespace kit::look

@@ -1,0 +1,82 @@
+#include "kit/picture_box.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "kit/look_values.h"
+#include "kit/picture_placement.h"
+#include "kit/stored_look.h"
+
+namespace kit {
+
+PictureBox::PictureBox(const StoredLook& look, QWidget* parent)
+    : QWidget(parent),
+      Control(static_cast<QWidget&>(*this)),
+      skin_(look_string(look, look::skin)),
+      display_mode_(look_int(look, look::display_mode, display_stretched)),
+      animate_(look_bool(look, look::animate, true)),
+      player_([this] { update(); }) {
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);  // moves are reported without a button held
+    set_property(property::picture, look.value(look::picture).toByteArray());
+}
+
+QVariant PictureBox::property(int number) const {
+    if (number == property::picture) return picture_bytes_;
+    return Control::property(number);
+}
+
+void PictureBox::set_property(int number, const QVariant& value) {
+    if (number != property::picture) {
+        Control::set_property(number, value);
+        return;
+    }
+    // The bytes are kept as written, also when they hold no picture that can be shown:
+    // reading them back gives what was written.
+    picture_bytes_ = value.toByteArray();
+    player_.show(picture_bytes_, animate_);
+}
+
+void PictureBox::paint_skin(QPainter& painter) const {
+    // "baise" is a white face with a light frame; "超仿QQ_图片框" a white face with a
+    // blue-grey frame; the kit's own look draws nothing behind the picture.
+    QColor frame;
+    if (skin_ == QLatin1String("baise")) {
+        frame = QColor("#dcdfe4");
+    } else if (skin_ == QStringLiteral("超仿QQ_图片框")) {
+        frame = QColor("#9fb9d6");
+    } else {
+        return;
+    }
+    painter.fillRect(rect(), Qt::white);
+    painter.setPen(frame);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint_skin(painter);
+    const QImage* frame = player_.current_frame();
+    if (!frame) return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(picture_placement(frame->size(), rect(), display_mode_), *frame);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        raise_event({ControlEvent::Type::LeftButtonDown, at.x(), at.y()});
+    } else if (event->button() == Qt::RightButton) {
+        raise_event({ControlEvent::Type::RightButtonDown, at.x(), at.y()});
+    }
+}
+
+// The second press of a double-click is not a further press.
+void PictureBox::mouseDoubleClickEvent(QMouseEvent*) {}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    raise_event({ControlEvent::Type::MouseMove, at.x(), at.y()});
+}
+
+}  // namespace kit

@@ -1,0 +1,110 @@
+#include "kit/window_face.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "kit/look_values.h"
+#include "kit/picture_frames.h"
+#include "kit/stored_look.h"
+
+namespace kit {
+namespace {
+
+enum class TitleAction { Minimise, Close };
+
+// A minimise or close glyph at the top right of a window face.
+class TitleButton : public QWidget {
+  public:
+    TitleButton(TitleAction action, QWidget* window) : QWidget(window), action_(action) {
+        setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::NoFocus);
+        resize(28, 22);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (underMouse()) {
+            painter.fillRect(rect(), action_ == TitleAction::Close ? QColor("#e8493f")
+                                                                   : QColor(255, 255, 255, 90));
+        }
+        painter.setPen(QPen(
+            underMouse() && action_ == TitleAction::Close ? Qt::white : QColor("#3c4654"), 1.6));
+        const QPointF centre = QRectF(rect()).center();
+        if (action_ == TitleAction::Minimise) {
+            painter.drawLine(centre + QPointF(-5, 3), centre + QPointF(5, 3));
+        } else {
+            painter.drawLine(centre + QPointF(-4.5, -4.5), centre + QPointF(4.5, 4.5));
+            painter.drawLine(centre + QPointF(-4.5, 4.5), centre + QPointF(4.5, -4.5));
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+            return;
+        if (action_ == TitleAction::Minimise) {
+            window()->showMinimized();
+        } else {
+            window()->close();
+        }
+    }
+
+  private:
+    TitleAction action_;
+};
+
+}  // namespace
+
+WindowFace::WindowFace(const StoredLook& look, QWidget* window)
+    : QWidget(window), Control(static_cast<QWidget&>(*this)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    if (const auto frames = decode_frames(look.value(look::background).toByteArray());
+        !frames.empty()) {
+        background_ = frames.front().image;
+    }
+    // Listed left to right as a title bar shows them; placed from the right edge leftwards.
+    const QStringList buttons = look.value(look::title_buttons).toStringList();
+    if (buttons.contains(QLatin1String("close"))) {
+        title_buttons_.push_back(new TitleButton(TitleAction::Close, window));
+    }
+    if (buttons.contains(QLatin1String("minimise"))) {
+        title_buttons_.push_back(new TitleButton(TitleAction::Minimise, window));
+    }
+    lower();
+    if (window) {
+        window->installEventFilter(this);
+        follow_window_size();
+    }
+}
+
+void WindowFace::set_property(int, const QVariant&) {}
+
+void WindowFace::follow_window_size() {
+    setGeometry(parentWidget()->rect());
+    int right = width() - 2;
+    for (QWidget* button : title_buttons_) {
+        button->move(right - button->width(), 2);
+        button->raise();
+        right -= button->width();
+    }
+}
+
+bool WindowFace::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) follow_window_size();
+    return QWidget::eventFilter(watched, event);
+}
+
+void WindowFace::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (background_.isNull()) {
+        painter.fillRect(rect(), QColor("#f4f6f9"));
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect(), background_);
+}
+
+}  // namespace kit
