@@ -5,6 +5,7 @@
 
 #include <compare>
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,9 @@ private:
 Text gbk(std::string_view utf8);
 // GBK bytes as UTF-8 for file names, Qt and logs; invalid bytes become "?".
 std::string to_utf8(const Text& text);
+
+// Shows a text as UTF-8 in test failure messages.
+inline void PrintTo(const Text& text, std::ostream* out) { *out << '"' << to_utf8(text) << '"'; }
 
 // True for a byte that starts a two-byte GBK character (when a byte follows it).
 inline bool is_gbk_lead_byte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
