@@ -75,7 +75,10 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
 void PictureBox::mouseDoubleClickEvent(QMouseEvent*) {}
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+    // While a button is held the box keeps getting moves from outside it; those are not
+    // moves over the box.
     const QPoint at = event->position().toPoint();
+    if (!rect().contains(at)) return;
     raise_event({ControlEvent::Type::MouseMove, at.x(), at.y()});
 }
 

@@ -114,6 +114,15 @@ TEST_F(PictureBoxTest, ReportsPressesAndMovesWithTheirPlace) {
     ASSERT_FALSE(events_.empty());
     EXPECT_EQ(events_.back().type, ControlEvent::Type::MouseMove);
     EXPECT_EQ(QPoint(events_.back().x, events_.back().y), QPoint(90, 100));
+
+    // Dragged out of the box with a button held: the moves outside are not over the box.
+    events_.clear();
+    QTest::mousePress(box, Qt::RightButton, {}, {90, 100});
+    QTest::mouseMove(box, {200, 100});
+    QTest::mouseRelease(box, Qt::RightButton, {}, {200, 100});
+    for (const ControlEvent& event : events_) {
+        EXPECT_TRUE(QRect(0, 0, 150, 180).contains(event.x, event.y)) << event.x << "," << event.y;
+    }
 }
 
 TEST_F(PictureBoxTest, DoubleClickGivesOneLeftPress) {
