@@ -88,8 +88,9 @@ class BrokenSite:
 
     def __init__(self, site):
         self.site = site
-        self.broken = {f"/broken/{name}": (kind, data) for name, kind, data in broken_pictures(site.pictures)}
-        self.broken_names = [name for name, _, _ in broken_pictures(site.pictures)]
+        pictures = broken_pictures(site.pictures)
+        self.broken = {f"/broken/{name}": (kind, data) for name, kind, data in pictures}
+        self.broken_names = [name for name, _, _ in pictures]
 
     def respond(self, origin, target):
         path = target.split("?", 1)[0]

@@ -121,10 +121,10 @@ def gif_bytes(frames, transparent):
         x += frame.width
     palette = strip.quantize(colors=255, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE)
     indexed = [f.quantize(palette=palette, dither=Image.Dither.NONE) for f in frames]
-    options = {"format": "GIF", "save_all": len(indexed) > 1, "append_images": indexed[1:],
-               "duration": FRAME_MS, "loop": 0, "disposal": 2, "optimize": False}
-    if len(indexed) == 1:
-        options = {"format": "GIF"}
+    options = {"format": "GIF"}
+    if len(indexed) > 1:
+        options.update(save_all=True, append_images=indexed[1:], duration=FRAME_MS, loop=0, disposal=2,
+                       optimize=False)
     if transparent:
         rgb = palette.getpalette()[: 3 * 256]
         entries = [tuple(rgb[i:i + 3]) for i in range(0, len(rgb), 3)]

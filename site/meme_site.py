@@ -69,7 +69,8 @@ def main(argv=None):
     site = routes.Site(load_pictures(), arguments.announced_version, arguments.read_count)
     responder = site.respond
     if arguments.garbage == "http":
-        responder = lambda origin, target: garbage.noise_response(target)  # noqa: E731
+        def responder(origin, target):
+            return garbage.noise_response(target)
     elif arguments.garbage == "html":
         responder = garbage.BrokenSite(site).respond
 

@@ -248,7 +248,7 @@ def group_join(origin, key, group_key):
     return document(origin, "加入群聊", body)
 
 
-def share(origin, path, code, version):
+def share(origin, code, version):
     """The cloud-drive share of the update: the access code unlocks the download."""
     if code == ACCESS_CODE:
         download = f"/s/{SHARE_PATH}/download?pwd={ACCESS_CODE}"
@@ -257,7 +257,7 @@ def share(origin, path, code, version):
     else:
         hint = '<p class="error">提取码错误，请重新输入</p>' if code else ""
         body = (f'<div class="main"><h1>请输入提取码</h1>{hint}'
-                f'<form action="/s/{esc(path)}" method="get"><input type="text" name="pwd" maxlength="4">'
+                f'<form action="/s/{SHARE_PATH}" method="get"><input type="text" name="pwd" maxlength="4">'
                 '<button type="submit">提取文件</button></form></div>')
     return document(origin, "分享文件", body)
 

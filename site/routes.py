@@ -74,7 +74,7 @@ class Site:
         if path == "/wpa/qunwpa":
             return html_response(pages.group_join(origin, query.get("idkey", ""), self.notice.group_key))
         if path == f"/s/{SHARE_PATH}":
-            return html_response(pages.share(origin, SHARE_PATH, query.get("pwd", ""), self.notice.version))
+            return html_response(pages.share(origin, query.get("pwd", ""), self.notice.version))
         if path == f"/s/{SHARE_PATH}/download" and query.get("pwd") == ACCESS_CODE:
             return self._notes_download()
         if path == "/static/site.css":

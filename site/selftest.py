@@ -302,11 +302,10 @@ class SiteTest(unittest.TestCase):
         self.assertTrue(any(u.startswith("https://") for u in plain))
 
     def test_every_pool_picture_downloads_with_its_signature(self):
-        by_picture = {}
-        for page in range(1, 2):
-            for url in extract_image_urls(self.site.page(f"/photo/list/?page={page}")):
-                number = int(url.rsplit("/", 1)[1].split(".")[0])
-                by_picture.setdefault(catalogue.photo_picture(number).number, url)
+        by_picture = {}  # page 1 shows every pool picture twice
+        for url in extract_image_urls(self.site.page("/photo/list/?page=1")):
+            number = int(url.rsplit("/", 1)[1].split(".")[0])
+            by_picture.setdefault(catalogue.photo_picture(number).number, url)
         self.assertEqual(sorted(by_picture), [p.number for p in POOL])
         total = 0
         for picture in POOL:
