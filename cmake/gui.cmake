@@ -12,3 +12,6 @@ include(cmake/kit.cmake OPTIONAL)
 # The run time's windows, events and user-facing services; the window definitions; the
 # program's own code and the executable.
 include(cmake/windows.cmake OPTIONAL)
+
+# The program's browsing, start-up and settings code on top of the windows.
+include(cmake/program.cmake OPTIONAL)
