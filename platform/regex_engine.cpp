@@ -60,19 +60,53 @@ class GbkOffsets {
     int bytes_ = 0;
 };
 
+// The pattern with every "^" and "$" outside a character class widened to stop at a
+// carriage return as well. In multi-line mode the class ends lines at a line feed or a
+// carriage return, while the dot stops at a line feed only; PCRE2 has one newline
+// convention for both, so it keeps the line feed and the anchors learn the other.
+std::string with_carriage_return_anchors(std::string_view pattern) {
+    std::string out;
+    bool in_class = false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        char c = pattern[i];
+        if (c == '\\' && i + 1 < pattern.size()) {
+            out += c;
+            out += pattern[++i];
+        } else if (in_class) {
+            in_class = c != ']';
+            out += c;
+        } else if (c == '[') {
+            in_class = true;
+            out += c;
+            // A "]" first in the class, after an optional "^", is a member, not its end.
+            if (i + 1 < pattern.size() && pattern[i + 1] == '^') out += pattern[++i];
+            if (i + 1 < pattern.size() && pattern[i + 1] == ']') out += pattern[++i];
+        } else if (c == '^') {
+            out += "(?:^|(?<=\\r))";
+        } else if (c == '$') {
+            out += "(?:$|(?=\\r))";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 CompiledPattern compile(const RegexEngine& engine) {
     // JavaScript-style \u and \x escapes and unset back references that match the empty
     // text, as in the script engine; no UCP, so \w, \d, \s and \b stay ASCII.
     uint32_t options = PCRE2_UTF | PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF;
     if (engine.ignore_case) options |= PCRE2_CASELESS;
     // Without multi-line mode "$" matches only at the very end, not before a final LF.
-    options |= engine.multiline ? PCRE2_MULTILINE : PCRE2_DOLLAR_ENDONLY;
+    // A "^" also matches after a line feed that ends the subject.
+    options |= engine.multiline ? PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX : PCRE2_DOLLAR_ENDONLY;
     std::unique_ptr<pcre2_compile_context, Pcre2Free> context(
         pcre2_compile_context_create(nullptr));
     if (!context) return nullptr;
     // A line feed alone ends a line: the dot stops at it and matches a carriage return.
     pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);
     std::string pattern = utf8_of(engine.pattern);
+    if (engine.multiline) pattern = with_carriage_return_anchors(pattern);
     int error = 0;
     PCRE2_SIZE error_offset = 0;
     return CompiledPattern(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()),

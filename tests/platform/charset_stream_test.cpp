@@ -20,23 +20,13 @@ struct RedecodeCase {
 TEST(RedecodeBodyText, DecodesTheDeclaredCharsetIntoGbk) {
     const RedecodeCase cases[] = {
         {"utf-8", "<p>\xE4\xB8\xAD\xE6\x96\x87</p>", "<p>\xD6\xD0\xCE\xC4</p>"},
-        {"UTF-8",
-         "\xEF\xBB\xBF"
-         "a\xE4\xB8\xAD",
-         "a\xD6\xD0"},  // the mark is not text
+        {"UTF-8", "\xEF\xBB\xBFz\xE4\xB8\xAD", "z\xD6\xD0"},  // the mark is not text
         {"big5", "\xA4\xA4", "\xD6\xD0"},
         {"GBK", "a\xD6\xD0", "a\xD6\xD0"},
-        {"utf-16le",
-         std::string_view("\xFF\xFE"
-                          "a\0",
-                          4),
-         "a"},
+        {"utf-16le", std::string_view("\xFF\xFEz\0", 4), "z"},
         // Characters GBK lacks and bytes not valid in the charset become "?".
         {"utf-8", "\xF0\x9F\x98\x80!", "?!"},
-        {"utf-8",
-         "a\xFF"
-         "b",
-         "a?b"},
+        {"utf-8", "z\xFFz", "z?z"},
         {"iso-8859-1", "caf\xE9 \xFE", "caf\xA8\xA6 ?"},
         // The text ends at its first zero character, as every text does.
         {"utf-8", std::string_view("ab\0cd", 5), "ab"},

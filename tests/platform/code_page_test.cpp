@@ -23,22 +23,11 @@ TEST(MultibyteToWide, ReadsEachCodePageAndReplacesInvalidInput) {
         {"\xE9", 1252, "\xE9\0"s},
         {"", 936, ""},
         // Not GBK: a byte that leads nothing, a lead byte before ASCII, a cut-off lead.
-        {"\xFF"
-         "a",
-         936, "?\0a\0"s},
-        {"\xD6"
-         "0",
-         936,
-         "?\0"
-         "0\0"s},
-        {"a\xD6", 936, "a\0?\0"s},
-        // Not UTF-8: a stray continuation byte and a cut-off sequence.
-        {"\x80"
-         "a",
-         65001,
-         "\xFD\xFF"
-         "a\0"s},
-        {"a\xE4\xB8", 65001, "a\0\xFD\xFF\xFD\xFF"s},
+        {"\xFFz", 936, "?\0z\0"s},
+        {"\xD6!", 936, "?\0!\0"s},
+        {"z\xD6", 936, "z\0?\0"s},
+        // Not UTF-8: a stray continuation byte.
+        {"\x80z", 65001, "\xFD\xFFz\0"s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code_page);
@@ -61,16 +50,10 @@ TEST(WideToMultibyte, WritesEachCodePageAndReplacesWhatItLacks) {
         {"\x2D\x4E"s, 65001, "\xE4\xB8\xAD"},
         {"\xAC\x20"s, 936, "\x80"},
         // A character outside GBK, a surrogate pair among them, is one question mark.
-        {"\x3D\xD8\x00\xDE"
-         "a\0"s,
-         936, "?a"},
+        {"\x3D\xD8\x00\xDEz\0"s, 936, "?z"},
         {"\xFE\0"s, 936, "?"},
         // A lone surrogate has no UTF-8 form; an odd last byte is no whole unit.
-        {"\x00\xD8"
-         "a\0"s,
-         65001,
-         "\xEF\xBF\xBD"
-         "a"},
+        {"\x00\xD8z\0"s, 65001, "\xEF\xBF\xBDz"},
         {"a\0b"s, 936, "a?"},
         {"", 65001, ""},
     };

@@ -47,8 +47,12 @@ TEST(RegexEngine, BehavesLikeTheScriptEnginesClass) {
         // The dot stops at a line feed but not at a carriage return.
         {engine("a.+"), "ab\ncd\r\nax\ry", {"ab", "ax\ry"}},
         {engine("a.b"), "a\nb", {}},
-        // Multi-line: ^ and $ at every line feed; otherwise $ only at the very end.
-        {engine("^x$", false, true), "x\nx\r\nx", {"x", "x"}},
+        // Multi-line: ^ and $ at every line feed and carriage return, so an empty line
+        // lies between the two of a CR LF; otherwise $ only at the very end.
+        {engine("^x$", false, true), "x\nx\r\nx\rx", {"x", "x", "x", "x"}},
+        {engine("^$", false, true), "a\r\nb\n", {"", ""}},
+        {engine("[$^]x|\\^", false, true), "$x^x^", {"$x", "^x", "^"}},
+        {engine("[]^]", false, true), "]^", {"]", "^"}},
         {engine("x$"), "x\n", {}},
         {engine("x$"), "ax", {"x"}},
         // Letter case, lazy quantifiers, the first match only.
@@ -71,11 +75,7 @@ TEST(RegexEngine, BehavesLikeTheScriptEnginesClass) {
 
 TEST(RegexEngine, SubmatchesAndGbkByteOffsets) {
     // Two-byte characters count two bytes, the euro sign 0x80 one.
-    Text subject =
-        raw("\xD6\xD0"
-            "k=1;\x80"
-            "k=;\xCE\xC4"
-            "k=3");
+    Text subject = raw("\xD6\xD0k=1;\x80k=;\xCE\xC4k=3");
     auto matches = engine(R"(k=(\d)?(;)?)").execute(subject);
     ASSERT_TRUE(matches.has_value());
     ASSERT_EQ(matches->size(), 3u);
@@ -129,9 +129,7 @@ TEST(RegexEngine, InvalidPatternsAndRunawayRunsFail) {
 
 TEST(RegexEngine, TakesAnyBytes) {
     // Not GBK: the bad bytes read as "?" and matching goes on.
-    EXPECT_EQ(values(engine("a.b"), raw("a\xFF"
-                                        "b")),
-              (Values{"a?b"}));
+    EXPECT_EQ(values(engine("z.z"), raw("z\xFFz")), (Values{"z?z"}));
     // A text ends at its first zero byte, the pattern's too.
     EXPECT_EQ(values(engine("b"), raw(std::string_view("ab\0b", 4))), (Values{"b"}));
     EXPECT_EQ(values(engine(std::string_view("a\0b", 3)), raw("ab")), (Values{"a"}));

@@ -44,9 +44,7 @@ TEST(Utf16BytesToText, StopsAtTheFirstZeroUnit) {
 TEST(CodePageChain, GbkToUtf8ThroughUtf16) {
     EXPECT_EQ(gbk_to_utf8(raw("a\xD6\xD0\xCE\xC4")), raw("a\xE4\xB8\xAD\xE6\x96\x87"));
     EXPECT_EQ(gbk_to_utf8(raw("\x80")), raw("\xE2\x82\xAC"));
-    EXPECT_EQ(gbk_to_utf8(raw("a\xFF"
-                              "b")),
-              raw("a?b"));
+    EXPECT_EQ(gbk_to_utf8(raw("z\xFFz")), raw("z?z"));
     EXPECT_EQ(gbk_to_utf8(Text()), Text());
 
     EXPECT_EQ(multibyte_to_utf16(raw("\xE4\xB8\xAD")), bytes("\x2D\x4E\0\0"s));
@@ -78,23 +76,15 @@ TEST(UrlEncode, PercentEncodesAllButTheSafeSet) {
         EXPECT_EQ(url_encode(gbk(c.text), c.keep_safe, c.utf8).bytes(), c.encoded);
     }
     // Invalid GBK is encoded byte for byte, or as the "?" it reads as in UTF-8.
-    EXPECT_EQ(url_encode(raw("\xFF"
-                             "a"),
-                         true),
-              raw("%FFa"));
-    EXPECT_EQ(url_encode(raw("\xFF"
-                             "a"),
-                         true, true),
-              raw("%3Fa"));
+    EXPECT_EQ(url_encode(raw("\xFFz"), true), raw("%FFz"));
+    EXPECT_EQ(url_encode(raw("\xFFz"), true, true), raw("%3Fz"));
     EXPECT_EQ(url_encode(raw("a\0b"s)), raw("%61"));
 }
 
 TEST(CodePages, HugeTextsConvertWhole) {
     std::string gbk_bytes;
     for (int i = 0; i < 100000; ++i)
-        gbk_bytes +=
-            "\xD6\xD0"
-            "a";
+        gbk_bytes += "\xD6\xD0z";
     Text text = raw(gbk_bytes);
     ByteSet wide = text_to_utf16_bytes(text);
     EXPECT_EQ(wide.size(), 400002u);
