@@ -1,0 +1,113 @@
+#include "app/frame_and_tabs.h"
+
+#include "app/window_names.h"
+#include "runtime/window_properties.h"
+
+namespace {
+
+// A rectangle of a control's own pixels, both ends inside.
+struct Zone {
+    int left, top, right, bottom;
+    bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+constexpr std::string_view close_strip = "关闭组件";
+constexpr Zone minimise_zone{11, 11, 33, 31};
+constexpr Zone close_zone{59, 11, 83, 31};
+
+constexpr Zone tab_hover_zone{11, 11, 44, 34};
+constexpr int tab_text_colour = 0x606060;     // grey
+constexpr int hovered_tab_colour = 0xffff00;  // cyan
+
+struct Tab {
+    std::string_view label;
+    std::string_view panel;
+};
+constexpr Tab tabs[] = {
+    {"按钮_搜索", "搜索夹"},
+    {"按钮_套图", "套图夹"},
+    {"按钮_编辑", "编辑夹"},
+    {"按钮_收藏", "收藏夹"},
+};
+constexpr std::string_view panels[] = {"搜索夹", "套图夹", "编辑夹", "收藏夹", "本地编辑夹"};
+
+void on_close_strip_press(const EventArgs& at) {
+    if (minimise_zone.contains(at.x, at.y)) {
+        set_property(main_window, {}, property::window_state, property::window_state_minimised);
+        set_property(main_window, close_strip, property::label_picture, close_strip_picture());
+    } else if (close_zone.contains(at.x, at.y)) {
+        destroy_window(main_window);
+    }
+}
+
+void on_close_strip_hover(const EventArgs& at) {
+    const ByteSet& picture = minimise_zone.contains(at.x, at.y) ? close_strip_minimise_picture()
+                             : close_zone.contains(at.x, at.y)  ? close_strip_close_picture()
+                                                                : close_strip_picture();
+    set_property(main_window, close_strip, property::label_picture, picture);
+}
+
+void on_drag_strip_press(const EventArgs&) {
+    drag_window(main_window);
+}
+
+// The picture is read only when the pointer is in the zone.
+void hover_tab(std::string_view tab_label, const EventArgs& at) {
+    const bool highlighted =
+        tab_hover_zone.contains(at.x, at.y) &&
+        property_bytes(main_window, tab_label, property::label_picture) != selected_tab_picture();
+    set_property(main_window, tab_label, property::label_text_colour,
+                 highlighted ? hovered_tab_colour : tab_text_colour);
+}
+
+}  // namespace
+
+const ByteSet& close_strip_picture() {
+    static const ByteSet picture = stored_picture("close_strip_normal.png");
+    return picture;
+}
+
+const ByteSet& close_strip_minimise_picture() {
+    static const ByteSet picture = stored_picture("close_strip_minimise_hover.png");
+    return picture;
+}
+
+const ByteSet& close_strip_close_picture() {
+    static const ByteSet picture = stored_picture("close_strip_close_hover.png");
+    return picture;
+}
+
+const ByteSet& selected_tab_picture() {
+    static const ByteSet picture = stored_picture("tab_selected.png");
+    return picture;
+}
+
+void switch_tab(std::string_view tab_label) {
+    std::string_view shown_panel;
+    for (const Tab& tab : tabs) {
+        set_property(main_window, tab.label, property::label_picture,
+                     tab.label == tab_label ? selected_tab_picture() : ByteSet{});
+        if (tab.label == tab_label) shown_panel = tab.panel;
+    }
+    for (const Tab& tab : tabs) {
+        set_property(main_window, tab.label, property::label_text_colour, tab_text_colour);
+    }
+    // Every panel is written, also one already in the wanted state.
+    for (std::string_view panel : panels) {
+        if (panel != shown_panel) set_property(main_window, panel, property::panel_visible, 0);
+    }
+    set_property(main_window, shown_panel, property::panel_visible, 1);
+}
+
+void bind_frame_and_tab_handlers() {
+    bind_handler(main_window, close_strip, Event::left_button_down, on_close_strip_press);
+    bind_handler(main_window, close_strip, Event::mouse_move, on_close_strip_hover);
+    bind_handler(main_window, "拖动窗口1", Event::left_button_down, on_drag_strip_press);
+    bind_handler(main_window, "拖动窗口3", Event::left_button_down, on_drag_strip_press);
+    for (const Tab& tab : tabs) {
+        bind_handler(main_window, tab.label, Event::left_button_down,
+                     [label = tab.label](const EventArgs&) { switch_tab(label); });
+        bind_handler(main_window, tab.label, Event::mouse_move,
+                     [label = tab.label](const EventArgs& at) { hover_tab(label, at); });
+    }
+}

@@ -1,0 +1,16 @@
+#include "app/main_window_lifetime.h"
+
+#include "app/program_globals.h"
+#include "runtime/files.h"
+
+// The start-up sequence runs here, before the window is first shown; for now there is
+// nothing to do before the main window appears.
+void on_main_window_created(const EventArgs&) {}
+
+// A file that is already gone or cannot be deleted is skipped without a word; the list
+// stays as it is until the globals are freed.
+void on_main_window_will_be_destroyed(const EventArgs&) {
+    const int count = globals.temp_gif_files.count();
+    for (int i = 1; i <= count; ++i)
+        delete_file(globals.temp_gif_files.at(i));
+}

@@ -1,0 +1,26 @@
+#include "app/program_entry.h"
+
+#include "app/frame_and_tabs.h"
+#include "app/main_window_lifetime.h"
+#include "app/program_globals.h"
+#include "app/window_names.h"
+#include "runtime/window.h"
+#include "runtime/window_program.h"
+
+void bind_window_handlers() {
+    bind_handler(main_window, {}, Event::created, on_main_window_created);
+    bind_handler(main_window, {}, Event::will_be_destroyed, on_main_window_will_be_destroyed);
+    bind_frame_and_tab_handlers();
+}
+
+int program_entry() {
+    initialise_run_time();
+    bind_window_handlers();
+    init_program_globals();
+    register_exit_routine(free_program_globals);
+    // The start-up routine would run here; the program has nothing to do before the main
+    // window is loaded.
+    load_start_window(main_window);
+    run_message_loop();
+    return 0;
+}

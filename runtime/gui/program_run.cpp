@@ -1,0 +1,67 @@
+// The run time's start and end around the program's entry.
+#include <QApplication>
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+#include "kit/kit.h"
+#include "runtime/gui/qt_user_services.h"
+#include "runtime/process_events.h"
+#include "runtime/run_directory.h"
+#include "runtime/user_services.h"
+#include "runtime/window.h"
+#include "runtime/window_program.h"
+
+namespace {
+std::vector<std::function<void()>>& exit_routines() {
+    static std::vector<std::function<void()>> routines;
+    return routines;
+}
+
+// Its widgets must go before the application object does.
+std::unique_ptr<QtUserServices>& desktop_services() {
+    static std::unique_ptr<QtUserServices> services;
+    return services;
+}
+}  // namespace
+
+int run_program(int argc, char** argv, int (*program_entry)()) {
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);  // the run time ends the loop itself
+    int result = 1;
+    try {
+        result = program_entry();
+    } catch (const std::exception& error) {
+        std::cerr << "memegrid: " << error.what() << '\n';
+    }
+    // Each routine runs once, even if one of them registers more.
+    const std::vector<std::function<void()>> routines = std::move(exit_routines());
+    exit_routines().clear();
+    for (const auto& routine : routines)
+        routine();
+    set_user_services(nullptr);
+    desktop_services().reset();
+    return result;
+}
+
+void initialise_run_time() {
+    std::error_code ignored;
+    std::filesystem::current_path(to_utf8(run_directory()), ignored);
+    kit::install_font_substitutions();
+    set_process_events_hook([] { QCoreApplication::processEvents(); });
+    desktop_services() = std::make_unique<QtUserServices>();
+    set_user_services(desktop_services().get());
+}
+
+void register_exit_routine(std::function<void()> routine) {
+    exit_routines().push_back(std::move(routine));
+}
+
+void load_start_window(std::string_view window) {
+    try {
+        load_window(window);
+    } catch (const std::exception&) {
+        message_box(gbk("载入启动窗口失败"));
+        throw;
+    }
+}

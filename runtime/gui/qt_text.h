@@ -1,0 +1,28 @@
+// The program's GBK texts and byte sets as Qt's strings and byte arrays, at the edge where
+// the run time hands them to Qt.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "runtime/byte_set.h"
+#include "runtime/text.h"
+
+inline QString to_qstring(const Text& text) {
+    return QString::fromStdString(to_utf8(text));
+}
+inline Text text_from(const QString& string) {
+    return gbk(string.toStdString());
+}
+
+inline QByteArray to_qbytes(const ByteSet& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<qsizetype>(bytes.size()));
+}
+inline ByteSet byte_set_from(const QByteArray& bytes) {
+    return ByteSet(bytes.begin(), bytes.end());
+}
+
+inline QString to_qstring(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}

@@ -1,0 +1,204 @@
+// Reading and writing properties of open windows and their controls, and the services
+// that act on one window: snapshot, dialogs, balloon tip, window move.
+#include <QBuffer>
+#include <QImage>
+#include <QPixmap>
+#include <stdexcept>
+
+#include "runtime/gui/form_definition.h"
+#include "runtime/gui/non_visual_controls.h"
+#include "runtime/gui/open_windows.h"
+#include "runtime/gui/qt_text.h"
+#include "runtime/user_services.h"
+#include "runtime/window.h"
+#include "runtime/window_properties.h"
+
+namespace {
+
+std::string describe(std::string_view window, std::string_view control, int number) {
+    return std::string(window) + "/" + std::string(control) + " property " + std::to_string(number);
+}
+
+// The control of an open window; nullptr for the window itself or a window not open.
+// Throws for a name the open window lacks.
+OpenControl* find_control(OpenWindow& window, std::string_view control) {
+    if (control.empty()) return nullptr;
+    const auto found = window.controls.find(control);
+    if (found == window.controls.end()) {
+        throw std::logic_error("window " + window.name + " has no control " + std::string(control));
+    }
+    return &found->second;
+}
+
+QVariant window_property(const FormWindow& widget, int number) {
+    switch (number) {
+        case property::left:
+            return widget.x();
+        case property::top:
+            return widget.y();
+        case property::width:
+            return widget.width();
+        case property::height:
+            return widget.height();
+        case property::window_state:
+            return widget.isMinimized() ? property::window_state_minimised
+                                        : property::window_state_normal;
+        default:
+            return {};
+    }
+}
+
+void set_window_property(FormWindow& widget, int number, int value) {
+    switch (number) {
+        case property::left:
+            widget.move(value, widget.y());
+            break;
+        case property::top:
+            widget.move(widget.x(), value);
+            break;
+        case property::width:
+            widget.resize(value, widget.height());
+            break;
+        case property::height:
+            widget.resize(widget.width(), value);
+            break;
+        case property::window_state:
+            if (value == property::window_state_minimised) {
+                widget.showMinimized();
+            } else {
+                widget.showNormal();
+            }
+            break;
+    }
+}
+
+// The property's value; invalid when the window is not open. Throws when the control or
+// the number does not exist.
+QVariant read_property(std::string_view window, std::string_view control, int number) {
+    OpenWindow* open = find_open_window(window);
+    if (!open) return {};
+    OpenControl* target = find_control(*open, control);
+    QVariant value =
+        target ? target->control->property(number) : window_property(*open->widget, number);
+    if (!value.isValid()) throw std::logic_error("no " + describe(window, control, number));
+    return value;
+}
+
+bool holds(const QVariant& value, QMetaType::Type type) {
+    return value.typeId() == type;
+}
+
+void write_property(std::string_view window, std::string_view control, int number,
+                    const QVariant& value) {
+    if (!read_property(window, control, number).isValid()) return;  // window not open
+    OpenWindow& open = *find_open_window(window);
+    if (OpenControl* target = find_control(open, control)) {
+        target->control->set_property(number, value);
+    } else {
+        set_window_property(*open.widget, number, value.toInt());
+    }
+}
+
+template <typename Control>
+Control* control_of_kind(std::string_view window, std::string_view control) {
+    OpenWindow* open = find_open_window(window);
+    if (!open) return nullptr;
+    OpenControl* target = find_control(*open, control);
+    auto* typed = target ? dynamic_cast<Control*>(target->widget) : nullptr;
+    if (!typed) {
+        throw std::logic_error(std::string(window) + "/" + std::string(control) +
+                               " is not a control of that kind");
+    }
+    return typed;
+}
+
+}  // namespace
+
+int property_int(std::string_view window, std::string_view control, int number) {
+    const QVariant value = read_property(window, control, number);
+    if (holds(value, QMetaType::QString) || holds(value, QMetaType::QByteArray)) {
+        throw std::logic_error(describe(window, control, number) + " is not a number");
+    }
+    return value.toInt();
+}
+
+Text property_text(std::string_view window, std::string_view control, int number) {
+    const QVariant value = read_property(window, control, number);
+    if (value.isValid() && !holds(value, QMetaType::QString)) {
+        throw std::logic_error(describe(window, control, number) + " is not a text");
+    }
+    return text_from(value.toString());
+}
+
+ByteSet property_bytes(std::string_view window, std::string_view control, int number) {
+    const QVariant value = read_property(window, control, number);
+    if (value.isValid() && !holds(value, QMetaType::QByteArray)) {
+        throw std::logic_error(describe(window, control, number) + " is not a byte set");
+    }
+    return byte_set_from(value.toByteArray());
+}
+
+void set_property(std::string_view window, std::string_view control, int number, int value) {
+    write_property(window, control, number, value);
+}
+
+void set_property(std::string_view window, std::string_view control, int number,
+                  const Text& value) {
+    write_property(window, control, number, to_qstring(value));
+}
+
+void set_property(std::string_view window, std::string_view control, int number,
+                  const ByteSet& value) {
+    write_property(window, control, number, to_qbytes(value));
+}
+
+void place_window_or_control(std::string_view window, std::string_view control, int left, int top) {
+    OpenWindow* open = find_open_window(window);
+    if (!open) return;
+    OpenControl* target = find_control(*open, control);
+    (target ? target->widget : open->widget)->move(left, top);
+}
+
+WindowHandle window_handle(std::string_view window, std::string_view control) {
+    return {std::string(window), std::string(control)};
+}
+
+ByteSet window_snapshot(const WindowHandle& handle) {
+    OpenWindow* open = find_open_window(handle.window);
+    if (!open) return {};
+    QRect area = open->widget->rect();
+    if (OpenControl* target = find_control(*open, handle.control)) {
+        area = QRect(target->widget->mapTo(open->widget, QPoint(0, 0)), target->widget->size());
+    }
+    // The window renders the area with every control in it, as it shows them.
+    const QImage shown = open->widget->grab(area).toImage().convertToFormat(QImage::Format_RGB888);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    if (shown.isNull() || !shown.save(&buffer, "BMP")) return {};
+    return byte_set_from(bmp);
+}
+
+bool show_common_dialog(std::string_view window, std::string_view dialog) {
+    auto* control = control_of_kind<CommonDialogControl>(window, dialog);
+    return control && control->show_open_file();
+}
+
+void show_balloon_tip(std::string_view window, std::string_view balloon, int x, int y,
+                      const Text& text) {
+    if (auto* control = control_of_kind<BalloonTipControl>(window, balloon)) {
+        user_services().show_balloon_tip(x, y, text, control->look());
+    }
+}
+
+void drag_window(std::string_view window) {
+    if (window_is_open(window)) user_services().drag_window(window);
+}
+
+ByteSet stored_picture(std::string_view file_name) {
+    const QByteArray bytes = stored_picture_file(to_qstring(file_name));
+    if (bytes.isEmpty()) {
+        throw std::logic_error("no stored picture " + std::string(file_name));
+    }
+    return byte_set_from(bytes);
+}

@@ -1,0 +1,175 @@
+// Loading a window from its definition and closing it again.
+#include <QApplication>
+#include <QScreen>
+
+#include "runtime/gui/form_label.h"
+#include "runtime/gui/non_visual_controls.h"
+#include "runtime/gui/open_windows.h"
+#include "runtime/gui/qt_text.h"
+#include "runtime/gui/window_events.h"
+#include "runtime/window_program.h"
+
+namespace {
+
+bool message_loop_running = false;
+
+QWidget* create_form_control(const ControlDefinition& definition, QWidget* parent) {
+    const QString name = to_qstring(definition.name);
+    if (const std::optional<kit::Kind> kind = kit::kind_from_name(definition.kind)) {
+        return kit::create_control(*kind, name, definition.look, parent);
+    }
+    QWidget* widget = nullptr;
+    if (definition.kind == "标签") {
+        widget = new FormLabel(FormLabel::Kind::label, definition.look, parent);
+    } else if (definition.kind == "图片框") {
+        widget = new FormLabel(FormLabel::Kind::picture_box, definition.look, parent);
+    } else if (definition.kind == "透明标签") {
+        widget = new FormLabel(FormLabel::Kind::transparent_label, definition.look, parent);
+    } else if (definition.kind == "通用对话框") {
+        widget = new CommonDialogControl(definition.look, parent);
+    } else {  // the definition admits no other kind: 气球提示框
+        widget = new BalloonTipControl(definition.look, parent);
+    }
+    widget->setObjectName(name);
+    return widget;
+}
+
+std::optional<Event> event_of(kit::ControlEvent::Type type) {
+    using Type = kit::ControlEvent::Type;
+    switch (type) {
+        case Type::Click:
+            return Event::click;
+        case Type::LeftButtonDown:
+            return Event::left_button_down;
+        case Type::RightButtonDown:
+            return Event::right_button_down;
+        case Type::MouseMove:
+            return Event::mouse_move;
+        case Type::CharTyped:
+            return Event::character_typed;
+        case Type::GotFocus:
+            return Event::got_focus;
+    }
+    return std::nullopt;
+}
+
+// Creates the controls in the definition's order, each on its panel or on the window, and
+// routes the events the definition binds to the dispatch.
+void create_controls(const FormDefinition& form, OpenWindow& window) {
+    for (const ControlDefinition& definition : form.controls) {
+        QWidget* parent = definition.panel.empty()
+                              ? window.widget
+                              : window.controls.find(definition.panel)->second.widget;
+        QWidget* widget = create_form_control(definition, parent);
+        if (!definition.place.isEmpty()) widget->setGeometry(definition.place);
+        kit::Control* control = kit::as_control(widget);
+        control->on_event = [window_name = window.name, control_name = definition.name,
+                             bound = definition.events](const kit::ControlEvent& raised) {
+            const std::optional<Event> event = event_of(raised.type);
+            if (event && bound.contains(*event)) {
+                dispatch_event(window_name, control_name, *event,
+                               {raised.x, raised.y, raised.char_code});
+            }
+        };
+        window.controls.emplace(definition.name, OpenControl{widget, control});
+    }
+}
+
+FormWindow* create_window_widget(const FormDefinition& form, OpenWindow* owner) {
+    auto* widget = new FormWindow(owner ? owner->widget : nullptr);
+    widget->setObjectName(to_qstring(form.window));
+    widget->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (form.frameless) widget->setWindowFlag(Qt::FramelessWindowHint);
+    widget->setWindowTitle(form.title);
+    widget->resize(form.size);
+    QPoint place = form.place;
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); form.centred && screen) {
+        const QRect area = screen->availableGeometry();
+        place = area.topLeft() + QPoint((area.width() - form.size.width()) / 2,
+                                        (area.height() - form.size.height()) / 2);
+    }
+    widget->move(place);
+    return widget;
+}
+
+void route_window_events(const FormDefinition& form, FormWindow& widget) {
+    const std::string name = form.window;
+    widget.on_close_requested = [name] { destroy_window(name); };
+    if (form.events.contains(Event::lost_focus)) {
+        widget.on_deactivated = [name] { dispatch_event(name, {}, Event::lost_focus); };
+    }
+    if (form.events.contains(Event::left_button_down)) {
+        widget.on_left_press = [name](int x, int y) {
+            dispatch_event(name, {}, Event::left_button_down, {x, y});
+        };
+    }
+}
+
+void show_and_activate(QWidget& widget) {
+    widget.show();
+    widget.raise();
+    widget.activateWindow();
+}
+
+}  // namespace
+
+void load_window(std::string_view name, std::string_view owner, bool modal) {
+    if (OpenWindow* open = find_open_window(name)) {
+        if (!open->closing) show_and_activate(*open->widget);
+        return;
+    }
+    const FormDefinition& form = form_definition(name);
+    check_bindings(form);
+
+    auto window = std::make_unique<OpenWindow>();
+    window->name = form.window;
+    OpenWindow* owner_window = owner.empty() ? nullptr : find_open_window(owner);
+    if (owner_window) window->owner = owner_window->name;
+    window->widget = create_window_widget(form, owner_window);
+    create_controls(form, *window);
+    route_window_events(form, *window->widget);
+    register_open_window(std::move(window));
+
+    if (form.events.contains(Event::created)) dispatch_event(name, {}, Event::created);
+    OpenWindow* created = find_open_window(name);
+    if (!created) return;  // destroyed by its own created handler: never shown
+
+    if (!modal) {
+        show_and_activate(*created->widget);
+        return;
+    }
+    created->widget->setWindowModality(Qt::ApplicationModal);
+    show_and_activate(*created->widget);
+    QEventLoop loop;
+    created->modal_loop = &loop;
+    loop.exec();
+}
+
+void destroy_window_now(std::string_view name) {
+    OpenWindow* open = find_open_window(name);
+    if (!open || open->closing) return;
+    open->closing = true;
+    for (const std::string& owned : windows_owned_by(name))
+        destroy_window_now(owned);
+    dispatch_event(name, {}, Event::will_be_destroyed);
+
+    std::unique_ptr<OpenWindow> closed = unregister_open_window(name);
+    if (closed->modal_loop) closed->modal_loop->quit();
+    closed->widget->hide();
+    // Later, not now: the press that asked for this may still be running in one of its
+    // widgets.
+    closed->widget->deleteLater();
+    if (no_window_open() && message_loop_running) QCoreApplication::exit(0);
+}
+
+bool window_is_open(std::string_view name) {
+    const OpenWindow* open = find_open_window(name);
+    return open && !open->closing;
+}
+
+void run_message_loop() {
+    if (no_window_open()) return;
+    message_loop_running = true;
+    QApplication::exec();
+    message_loop_running = false;
+}
