@@ -1,0 +1,388 @@
+#include "platform/http_transfer.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string_view>
+
+#include "platform/http_request_parts.h"
+#include "platform/tls_trust.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void init_curl_once() {
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)initialised;
+}
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
+using UrlHandle = std::unique_ptr<CURLU, UrlDeleter>;
+
+// libcurl's own request headers, each switched off by an empty line of that name: a line of
+// the caller's with the same name still goes out, and no other does.
+constexpr const char* kSuppressedCurlHeaders[] = {
+    "Accept:", "Expect:", "Content-Type:", "Pragma:", "Proxy-Connection:"};
+
+// What one exchange (one request and its response) has produced so far.
+struct Exchange {
+    bool request_started = false;  // the connection (and any tunnel) was up
+    std::string header_section;    // of the latest response begun
+    long status = 0;               // of the latest response begun
+    bool header_complete = false;  // the header section of a final (not 1xx) response ended
+    bool no_body = false;          // a HEAD request: the exchange ends with the header
+    ByteSet body;
+    bool body_limit_hit = false;
+    Clock::time_point last_activity = Clock::now();
+};
+
+long status_code_of(std::string_view status_line) {
+    std::size_t blank = status_line.find(' ');
+    if (blank == std::string_view::npos) return 0;
+    long code = 0;
+    for (char c : status_line.substr(blank + 1, 3)) {
+        if (c < '0' || c > '9') return 0;
+        code = code * 10 + (c - '0');
+    }
+    return code;
+}
+
+size_t on_header_line(char* data, size_t size, size_t count, void* user) {
+    auto& exchange = *static_cast<Exchange*>(user);
+    std::string_view line(data, size * count);
+    exchange.last_activity = Clock::now();
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    if (line.starts_with("HTTP/")) {
+        // A status line begins a new response: a proxy's tunnel reply, an interim 1xx
+        // response or the final one. Only the last one's lines are kept.
+        exchange.header_section.clear();
+        exchange.header_complete = false;
+        exchange.status = status_code_of(line);
+    }
+    exchange.header_section.append(line);
+    exchange.header_section.append("\r\n");
+    if (line.empty() && exchange.status >= 200) {
+        exchange.header_complete = true;
+        // A HEAD response has no body, whatever its Content-Length says: stop here rather
+        // than wait for one (libcurl's own HEAD mode would not send a request body).
+        if (exchange.no_body) return 0;
+    }
+    return size * count;
+}
+
+size_t on_body_bytes(char* data, size_t size, size_t count, void* user) {
+    auto& exchange = *static_cast<Exchange*>(user);
+    size_t length = size * count;
+    exchange.last_activity = Clock::now();
+    size_t room = kMaxResponseBodyBytes - exchange.body.size();
+    if (length > room) {
+        exchange.body.insert(exchange.body.end(), data, data + room);
+        exchange.body_limit_hit = true;
+        return 0;  // libcurl ends the transfer with a write error
+    }
+    exchange.body.insert(exchange.body.end(), data, data + length);
+    return length;
+}
+
+// Called once the connection, its TLS and any proxy tunnel are up, right before the
+// request goes out. What came before (a tunnel reply) is not the response.
+int on_request_start(void* user, char*, char*, int, int) {
+    auto& exchange = *static_cast<Exchange*>(user);
+    exchange.request_started = true;
+    exchange.header_section.clear();
+    exchange.header_complete = false;
+    exchange.status = 0;
+    exchange.last_activity = Clock::now();
+    return CURL_PREREQFUNC_OK;
+}
+
+std::string origin_of(const HttpTransferRequest& request) {
+    return std::string(request.secure ? "https://" : "http://") + request.host + ":" +
+           std::to_string(request.port);
+}
+
+void set_method(CURL* easy, const HttpTransferRequest& request) {
+    // Back to a plain GET first: the handle is reused for every redirect.
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, nullptr);
+    const bool has_body = !request.body.empty();
+    if (has_body) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+    }
+    if (request.verb != (has_body ? "POST" : "GET"))
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.verb.c_str());
+}
+
+void set_credentials(CURL* easy, const HttpTransferRequest& request) {
+    const auto& server = request.server_credentials;
+    curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+    curl_easy_setopt(easy, CURLOPT_USERNAME, server ? server->user.c_str() : nullptr);
+    curl_easy_setopt(easy, CURLOPT_PASSWORD, server ? server->password.c_str() : nullptr);
+    const auto& proxy = request.proxy_credentials;
+    curl_easy_setopt(easy, CURLOPT_PROXYAUTH, CURLAUTH_BASIC);
+    curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, proxy ? proxy->user.c_str() : nullptr);
+    curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, proxy ? proxy->password.c_str() : nullptr);
+}
+
+// Where the request goes: straight to the origin with the target as given, to an HTTP proxy
+// with the absolute address in the request line, or through a proxy tunnel for HTTPS.
+void set_route(CURL* easy, const HttpTransferRequest& request) {
+    std::optional<ProxyServer> proxy =
+        request.proxies.for_scheme(request.secure ? "https" : "http");
+    const bool absolute_form = proxy && !request.secure;
+    // The whole address is also the base that a relative redirect is resolved against.
+    const std::string url = origin_of(request) + request.target;
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_REQUEST_TARGET,
+                     absolute_form ? nullptr : request.target.c_str());
+    std::string proxy_url =
+        proxy ? "http://" + proxy->host + ":" + std::to_string(proxy->port) : std::string();
+    // An empty proxy also keeps the environment's proxy settings out.
+    curl_easy_setopt(easy, CURLOPT_PROXY, proxy_url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
+    curl_easy_setopt(easy, CURLOPT_HTTPPROXYTUNNEL, request.secure && proxy ? 1L : 0L);
+}
+
+HeaderList header_list_of(const std::vector<std::string>& lines) {
+    curl_slist* list = nullptr;
+    for (const std::string& line : lines)
+        list = curl_slist_append(list, line.c_str());
+    for (const char* suppressed : kSuppressedCurlHeaders)
+        list = curl_slist_append(list, suppressed);
+    return HeaderList(list);
+}
+
+void set_fixed_options(CURL* easy, const HttpTransferRequest& request, Exchange& exchange) {
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed here
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
+    const long long connect_ms = request.timeouts.resolve_ms + request.timeouts.connect_ms;
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect_ms));
+    if (request.cookie_engine) curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header_line);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &exchange);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body_bytes);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, on_request_start);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &exchange);
+    apply_tls_trust(easy);
+}
+
+// Runs the exchange set up on `easy` to its end, or until the connection stalls for longer
+// than the send limit (while the body goes out) or the receive limit (afterwards).
+CURLcode run_exchange(CURL* easy, Exchange& exchange, const HttpTimeouts& timeouts,
+                      std::size_t body_size) {
+    CURLM* multi = curl_multi_init();
+    if (multi == nullptr) return CURLE_OUT_OF_MEMORY;
+    curl_multi_add_handle(multi, easy);
+    CURLcode result = CURLE_OK;
+    curl_off_t sent_before = 0;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_OUT_OF_MEMORY;
+            break;
+        }
+        if (running == 0) {
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &queued))
+                if (message->msg == CURLMSG_DONE) result = message->data.result;
+            break;
+        }
+        int wait_ms = 1000;  // before the connection is up, libcurl's own limit applies
+        if (exchange.request_started) {
+            curl_off_t sent = 0;
+            curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+            if (sent != sent_before) exchange.last_activity = Clock::now();
+            sent_before = sent;
+            const bool sending = static_cast<std::size_t>(sent) < body_size;
+            const long long limit_ms = sending ? timeouts.send_ms : timeouts.receive_ms;
+            const long long idle_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          Clock::now() - exchange.last_activity)
+                                          .count();
+            if (idle_ms >= limit_ms) {
+                result = CURLE_OPERATION_TIMEDOUT;
+                break;
+            }
+            wait_ms = static_cast<int>(std::min<long long>(limit_ms - idle_ms, 1000));
+        }
+        curl_multi_poll(multi, nullptr, 0, wait_ms, nullptr);
+    }
+    curl_multi_remove_handle(multi, easy);
+    curl_multi_cleanup(multi);
+    return result;
+}
+
+bool is_followed_status(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+struct Address {
+    bool secure = false;
+    std::string host;
+    int port = 0;
+    std::string target;
+};
+
+std::optional<Address> read_redirect_address(const char* url) {
+    UrlHandle handle(curl_url());
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url, 0) != CURLUE_OK)
+        return std::nullopt;
+    auto part = [&](CURLUPart which, unsigned flags) -> std::optional<std::string> {
+        char* value = nullptr;
+        if (curl_url_get(handle.get(), which, &value, flags) != CURLUE_OK) return std::nullopt;
+        std::string text(value);
+        curl_free(value);
+        return text;
+    };
+    std::optional<std::string> scheme = part(CURLUPART_SCHEME, 0);
+    std::optional<std::string> host = part(CURLUPART_HOST, 0);
+    std::optional<std::string> port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    std::optional<std::string> path = part(CURLUPART_PATH, 0);
+    if (!scheme || !host || !port || !path) return std::nullopt;
+    if (*scheme != "http" && *scheme != "https") return std::nullopt;
+    Address address{*scheme == "https", *host, std::stoi(*port), *path};
+    if (std::optional<std::string> query = part(CURLUPART_QUERY, 0)) address.target += "?" + *query;
+    return address;
+}
+
+bool same_origin(const HttpTransferRequest& request, const Address& address) {
+    return request.secure == address.secure && request.port == address.port &&
+           equal_ignoring_case(request.host, address.host);
+}
+
+// The next request of a redirect, as browsers and the system's HTTP stacks make it: a 303,
+// and a 301 or 302 answering a POST, continue as GET without the body; credentials and
+// the caller's Authorization and Cookie lines stay with the origin they were meant for.
+void redirect_request(HttpTransferRequest& request, long status, const Address& address) {
+    const bool to_get = (status == 303 && request.verb != "HEAD") ||
+                        ((status == 301 || status == 302) && request.verb == "POST");
+    if (to_get) {
+        request.verb = "GET";
+        request.body.clear();
+    }
+    if (!same_origin(request, address)) {
+        request.server_credentials.reset();
+        std::erase_if(request.header_lines, [](const std::string& line) {
+            std::string_view name = header_line_name(line);
+            return equal_ignoring_case(name, "Authorization") ||
+                   equal_ignoring_case(name, "Cookie");
+        });
+    }
+    request.secure = address.secure;
+    request.host = address.host;
+    request.port = address.port;
+    request.target = address.target;
+}
+
+}  // namespace
+
+HttpTransferResult perform_http_transfer(HttpTransferRequest request) {
+    init_curl_once();
+    HttpTransferResult result;
+    EasyHandle easy(curl_easy_init());
+    if (!easy) {
+        result.error = "libcurl could not make a transfer";
+        return result;
+    }
+    Exchange exchange;
+    set_fixed_options(easy.get(), request, exchange);
+    char error_text[CURL_ERROR_SIZE] = "";
+    curl_easy_setopt(easy.get(), CURLOPT_ERRORBUFFER, error_text);
+
+    for (int redirects = 0;; ++redirects) {
+        exchange = Exchange{};
+        exchange.no_body = request.verb == "HEAD";
+        set_route(easy.get(), request);
+        set_method(easy.get(), request);
+        set_credentials(easy.get(), request);
+        HeaderList headers = header_list_of(request.header_lines);
+        curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
+        error_text[0] = '\0';
+
+        CURLcode code = run_exchange(easy.get(), exchange, request.timeouts, request.body.size());
+        if (code == CURLE_WRITE_ERROR && exchange.no_body && exchange.header_complete)
+            code = CURLE_OK;
+        if (code != CURLE_OK) {
+            result.error = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
+            if (exchange.body_limit_hit) result.error = "response body larger than the limit";
+            long tunnel_status = 0;
+            curl_easy_getinfo(easy.get(), CURLINFO_HTTP_CONNECTCODE, &tunnel_status);
+            if (!exchange.request_started && tunnel_status >= 300 && exchange.header_complete) {
+                // The proxy refused the tunnel: its reply is the response, as with a proxy
+                // that answers a plain request itself.
+                result.outcome = HttpTransferOutcome::complete;
+                result.raw_headers = std::move(exchange.header_section);
+                return result;
+            }
+            if (!exchange.request_started) {
+                // A redirect that cannot be connected fails while waiting for the response.
+                result.outcome = redirects == 0 ? HttpTransferOutcome::send_failed
+                                                : HttpTransferOutcome::receive_failed;
+            } else if (!exchange.header_complete) {
+                result.outcome = HttpTransferOutcome::receive_failed;
+            } else {
+                result.outcome = HttpTransferOutcome::read_failed;
+                result.raw_headers = std::move(exchange.header_section);
+                result.body = std::move(exchange.body);
+            }
+            return result;
+        }
+
+        char* location = nullptr;
+        curl_easy_getinfo(easy.get(), CURLINFO_REDIRECT_URL, &location);
+        std::optional<Address> next;
+        if (request.redirects.follow && is_followed_status(exchange.status) && location)
+            next = read_redirect_address(location);
+        const bool allowed =
+            next &&
+            (next->secure == request.secure ||
+             (next->secure ? request.redirects.http_to_https : request.redirects.https_to_http));
+        if (!allowed) {
+            result.outcome = HttpTransferOutcome::complete;
+            result.raw_headers = std::move(exchange.header_section);
+            result.body = std::move(exchange.body);
+            return result;
+        }
+        if (redirects + 1 > kMaxRedirects) {
+            result.outcome = HttpTransferOutcome::receive_failed;
+            result.error = "more than " + std::to_string(kMaxRedirects) + " redirects";
+            return result;
+        }
+        redirect_request(request, exchange.status, *next);
+    }
+}
+
+bool has_response(const HttpTransferResult& result) {
+    return result.outcome == HttpTransferOutcome::complete ||
+           result.outcome == HttpTransferOutcome::read_failed;
+}
+
+std::size_t copy_body_piece(const ByteSet& body, std::size_t& position, ByteSet& buffer) {
+    const std::size_t count = std::min(body.size() - position, buffer.size());
+    auto from = body.begin() + static_cast<std::ptrdiff_t>(position);
+    std::copy(from, from + static_cast<std::ptrdiff_t>(count), buffer.begin());
+    position += count;
+    return count;
+}

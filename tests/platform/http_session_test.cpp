@@ -1,0 +1,432 @@
+#include "platform/http_session.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/code_page.h"
+#include "platform/http_transfer.h"
+#include "tests/support/loopback_proxy.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/test_certificates.h"
+
+namespace {
+
+ByteSet wide(std::string_view utf8) {
+    return byte_set_from(*multibyte_to_wide(utf8, kCodePageUtf8));
+}
+
+std::string narrow(const ByteSet& units) {
+    return *wide_to_multibyte(byte_set_view(units), kCodePageUtf8);
+}
+
+// One request through the session calls, as a page fetch makes it.
+struct Outcome {
+    bool sent = false;
+    bool received = false;
+    bool read_failed = false;
+    std::string headers;
+    std::string body;
+};
+
+struct Call {
+    explicit Call(std::string url, std::string verb = "GET")
+        : url(std::move(url)), verb(std::move(verb)) {}
+    std::string url;
+    std::string verb;
+    std::string headers;
+    std::string body;
+    std::string proxy;
+    std::uint32_t disable = 0;
+    long long timeout_ms = 5000;
+    std::optional<std::pair<std::string, std::string>> server_user, proxy_user;
+};
+
+Outcome run(const Call& call) {
+    Outcome outcome;
+    std::optional<HttpUrlComponents> parts = http_crack_url(wide(call.url));
+    EXPECT_TRUE(parts);
+    auto session = http_open(
+        call.proxy.empty() ? kHttpAccessTypeNoProxy : kHttpAccessTypeNamedProxy, wide(call.proxy));
+    EXPECT_TRUE(session);
+    auto connection = http_connect(*session, parts->host, parts->port);
+    EXPECT_TRUE(connection);
+    ByteSet path = parts->url_path;
+    path.insert(path.end(), parts->extra_info.begin(), parts->extra_info.end());
+    auto request = http_open_request(*connection, wide(call.verb), path,
+                                     parts->scheme == kHttpSchemeHttps ? kHttpFlagSecure : 0);
+    EXPECT_TRUE(request);
+    const long long t = call.timeout_ms;
+    EXPECT_TRUE(http_set_timeouts(*request, t, t, t, t));
+    if (call.server_user) {
+        EXPECT_TRUE(http_set_credentials(*request, kHttpAuthTargetServer, kHttpAuthSchemeBasic,
+                                         wide(call.server_user->first),
+                                         wide(call.server_user->second)));
+    }
+    if (call.proxy_user) {
+        EXPECT_TRUE(http_set_credentials(*request, kHttpAuthTargetProxy, kHttpAuthSchemeBasic,
+                                         wide(call.proxy_user->first),
+                                         wide(call.proxy_user->second)));
+    }
+    if (call.disable) {
+        EXPECT_TRUE(http_set_option(*request, kHttpOptionDisableFeature, call.disable));
+    }
+    if (!call.headers.empty()) {
+        EXPECT_TRUE(http_add_request_headers(*request, wide(call.headers), -1,
+                                             kHttpAddRequestFlagAdd | kHttpAddRequestFlagReplace));
+    }
+    outcome.sent = http_send_request(*request, byte_set_from(call.body));
+    outcome.received = http_receive_response(*request);
+    std::uint32_t available = 0;
+    while (http_query_data_available(*request, available) && available > 0) {
+        ByteSet buffer(available);
+        std::uint32_t count = 0;
+        if (!http_read_data(*request, buffer, count)) {
+            outcome.read_failed = true;
+            break;
+        }
+        outcome.body.append(reinterpret_cast<const char*>(buffer.data()), count);
+    }
+    ByteSet none;
+    std::uint32_t size = 0;
+    if (!http_query_headers(*request, kHttpQueryRawHeadersCrlf, none, size) && size > 0) {
+        ByteSet buffer(size);
+        if (http_query_headers(*request, kHttpQueryRawHeadersCrlf, buffer, size)) {
+            buffer.resize(size);
+            outcome.headers = narrow(buffer);
+        }
+    }
+    return outcome;
+}
+
+std::string host_of(const LoopbackServer& server) {
+    return "127.0.0.1:" + std::to_string(server.port());
+}
+
+TEST(HttpSession, CracksAddressesIntoTheirParts) {
+    struct Case {
+        const char* url;
+        int scheme, port;
+        const char *host, *path, *extra;
+    } cases[] = {
+        {"http://example.org", kHttpSchemeHttp, 80, "example.org", "", ""},
+        {"HTTPS://Example.org/A/b?x=1#f", kHttpSchemeHttps, 443, "Example.org", "/A/b", "?x=1#f"},
+        {"http://h:8080?q=1", kHttpSchemeHttp, 8080, "h", "", "?q=1"},
+        {"http://user:pw@h/p", kHttpSchemeHttp, 80, "h", "/p", ""},
+        {"http://[::1]:81/x", kHttpSchemeHttp, 81, "[::1]", "/x", ""},
+        {"http://中文.example/图", kHttpSchemeHttp, 80, "中文.example", "/图", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        std::optional<HttpUrlComponents> parts = http_crack_url(wide(c.url));
+        ASSERT_TRUE(parts);
+        EXPECT_EQ(parts->scheme, c.scheme);
+        EXPECT_EQ(parts->port, c.port);
+        EXPECT_EQ(narrow(parts->host), c.host);
+        EXPECT_EQ(narrow(parts->url_path), c.path);
+        EXPECT_EQ(narrow(parts->extra_info), c.extra);
+    }
+    for (const char* bad : {"", "example.org/x", "ftp://h/", "http://", "http:///x", "http://h:0/",
+                            "http://h:65536/", "http://h:8o/", "http://h:/"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(http_crack_url(wide(bad)));
+    }
+    // Only the characters given are cracked.
+    EXPECT_EQ(narrow(http_crack_url(wide("http://ab/cd"), 11)->url_path), "/c");
+}
+
+TEST(HttpSession, RefusesWhatCannotGoOnTheWire) {
+    EXPECT_TRUE(http_check_platform());
+    EXPECT_FALSE(http_open(kHttpAccessTypeNamedProxy, wide("")));
+    EXPECT_FALSE(http_open(kHttpAccessTypeNamedProxy, wide("http=")));
+    EXPECT_FALSE(http_open(kHttpAccessTypeNamedProxy, wide("h:99999")));
+    EXPECT_FALSE(http_open(kHttpAccessTypeNamedProxy, wide("https://h:1")));
+    EXPECT_FALSE(http_open(2, wide("")));
+    auto session = http_open(kHttpAccessTypeNoProxy, {});
+    ASSERT_TRUE(session);
+    EXPECT_FALSE(http_connect(*session, wide("a b"), 80));
+    EXPECT_FALSE(http_connect(*session, wide("h\r\nX: y"), 80));
+    EXPECT_FALSE(http_connect(*session, wide("h?x=1"), 80));
+    auto connection = http_connect(*session, wide("h"), 80);
+    ASSERT_TRUE(connection);
+    EXPECT_FALSE(http_open_request(*connection, wide("G T"), wide("/"), 0));
+    EXPECT_FALSE(http_open_request(*connection, wide("GET"), wide("/a\r\nX: y"), 0));
+    EXPECT_FALSE(http_open_request(*connection, wide("GET"), wide("a"), 0));
+    auto request = http_open_request(*connection, wide("GET"), wide("/"), 0);
+    ASSERT_TRUE(request);
+    EXPECT_TRUE(http_set_timeouts(*request, -1, 0, 1, 2147483647));
+    EXPECT_FALSE(http_set_timeouts(*request, -2, 1, 1, 1));
+    EXPECT_FALSE(http_set_timeouts(*request, 1, 1, 1, 2147483648LL));
+    EXPECT_FALSE(http_set_credentials(*request, kHttpAuthTargetServer, kHttpAuthSchemeBasic,
+                                      wide("a:b"), wide("p")));
+    EXPECT_FALSE(http_set_credentials(*request, kHttpAuthTargetProxy, kHttpAuthSchemeBasic,
+                                      wide("a"), wide("p\r\n")));
+    EXPECT_FALSE(http_set_credentials(*request, kHttpAuthTargetServer, 2, wide("a"), wide("p")));
+    EXPECT_FALSE(http_set_option(*request, kHttpOptionDisableFeature, 4));
+    EXPECT_FALSE(http_set_option(*request, 1, 1));
+    for (const char* block : {"no colon", ": empty name", "Bad Name: x", "X: a\rb", "X: a\nb"}) {
+        SCOPED_TRACE(block);
+        EXPECT_FALSE(http_add_request_headers(*request, wide(block), -1, 0));
+    }
+    ByteSet none;
+    std::uint32_t size = 0;
+    EXPECT_FALSE(http_query_headers(*request, kHttpQueryRawHeadersCrlf, none, size));
+    EXPECT_EQ(size, 0u);  // nothing sent, nothing to size
+}
+
+TEST(HttpSession, SendsExactlyTheGivenRequest) {
+    LoopbackServer server(http_reply("HTTP/1.1 200 OK", "hello"));
+    Call call(server.url("/a/ b/中?page=2#frag"));
+    call.headers = "X-First: 1\r\n\r\nuser-agent: ua\r\nX-Empty:\r\nX-First: 2\r\n";
+    Outcome outcome = run(call);
+    EXPECT_TRUE(outcome.sent && outcome.received && !outcome.read_failed);
+    EXPECT_EQ(outcome.body, "hello");
+    EXPECT_EQ(server.last_request().raw(),
+              "GET /a/%20b/%E4%B8%AD?page=2 HTTP/1.1\r\nHost: " + host_of(server) +
+                  "\r\nX-First: 1\r\nuser-agent: ua\r\nX-First: 2\r\n\r\n");
+}
+
+TEST(HttpSession, SendsBodiesWithTheirLengthForEveryVerb) {
+    LoopbackServer server(http_reply("HTTP/1.1 200 OK", "0123456789"));
+    for (const char* verb : {"GET", "POST", "PUT", "HEAD"}) {
+        SCOPED_TRACE(verb);
+        Call call(server.url("/v"), verb);
+        call.body = "a=1&b=2";
+        Outcome outcome = run(call);
+        EXPECT_TRUE(outcome.received);
+        EXPECT_EQ(outcome.body, std::string(verb) == "HEAD" ? "" : "0123456789");
+        EXPECT_EQ(server.last_request().raw(), std::string(verb) +
+                                                   " /v HTTP/1.1\r\nHost: " + host_of(server) +
+                                                   "\r\nContent-Length: 7\r\n\r\na=1&b=2");
+        call.body.clear();
+        run(call);
+        EXPECT_EQ(server.last_request().raw(),
+                  std::string(verb) + " /v HTTP/1.1\r\nHost: " + host_of(server) + "\r\n\r\n");
+    }
+}
+
+TEST(HttpSession, GivesTheFinalHeaderSectionWithCrLfLines) {
+    LoopbackServer server(
+        Reply("HTTP/1.1 100 Continue\r\n\r\n"
+              "HTTP/1.1 404 Not Found\nset-COOKIE: a=1; path=/\nContent-Length: 3\n\nabc"));
+    Outcome outcome = run(Call(server.url()));
+    EXPECT_TRUE(outcome.received);
+    EXPECT_EQ(outcome.headers,
+              "HTTP/1.1 404 Not Found\r\nset-COOKIE: a=1; path=/\r\nContent-Length: 3\r\n\r\n");
+    EXPECT_EQ(outcome.body, "abc");
+}
+
+TEST(HttpSession, ReportsWhereAnExchangeBrokeOff) {
+    struct Case {
+        const char* name;
+        Reply reply;
+        bool sent, received, read_failed;
+        const char* body;
+    } cases[] = {
+        {"close without reply", Reply(""), true, false, false, ""},
+        {"garbage status line", Reply("garbage\r\n\r\n"), true, false, false, ""},
+        {"stall before reply", Reply().pause(std::chrono::seconds(3)), true, false, false, ""},
+        {"stall in the header", Reply("HTTP/1.1 200 OK\r\n").pause(std::chrono::seconds(3)), true,
+         false, false, ""},
+        {"sized body cut short", Reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc"), true,
+         true, true, "abc"},
+        {"chunked body cut short",
+         Reply("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n5\r\nde"), true,
+         true, true, "abcde"},
+        {"stall in the body",
+         Reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nab").pause(std::chrono::seconds(3)),
+         true, true, true, "ab"},
+        {"body until close", Reply("HTTP/1.0 200 OK\r\n\r\nto the end"), true, true, false,
+         "to the end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server(c.reply);
+        Call call(server.url());
+        call.timeout_ms = 500;
+        const auto start = std::chrono::steady_clock::now();
+        Outcome outcome = run(call);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_EQ(outcome.sent, c.sent);
+        EXPECT_EQ(outcome.received, c.received);
+        EXPECT_EQ(outcome.read_failed, c.read_failed);
+        EXPECT_EQ(outcome.body, c.body);
+    }
+}
+
+TEST(HttpSession, FailsToSendWithoutAConnection) {
+    int port = 0;
+    {
+        LoopbackServer closed(Reply(""));
+        port = closed.port();
+    }
+    Outcome refused = run(Call("http://127.0.0.1:" + std::to_string(port) + "/"));
+    EXPECT_FALSE(refused.sent);
+    EXPECT_FALSE(refused.received);
+
+    // A TLS handshake that never gets an answer runs into the connect limit.
+    LoopbackServer silent(Reply().before_request().pause(std::chrono::seconds(3)));
+    Call call("https://127.0.0.1:" + std::to_string(silent.port()) + "/");
+    call.timeout_ms = 300;
+    Outcome stalled = run(call);
+    EXPECT_FALSE(stalled.sent);
+}
+
+TEST(HttpSession, VerifiesCertificatesAndTrustsTheNamedBundle) {
+    const TestCertificateAuthority& trusted = TestCertificateAuthority::shared();
+    ScopedTrustedBundle bundle(trusted.bundle_path());
+    LoopbackServer good(http_reply("HTTP/1.1 200 OK", "secure"),
+                        trusted.make_server_context({"127.0.0.1", "localhost"}));
+    Outcome outcome = run(Call(good.url("/s")));
+    EXPECT_TRUE(outcome.received);
+    EXPECT_EQ(outcome.body, "secure");
+    EXPECT_EQ(good.last_request().request_line(), "GET /s HTTP/1.1");
+
+    TestCertificateAuthority stranger;
+    LoopbackServer unknown(http_reply("HTTP/1.1 200 OK", "x"),
+                           stranger.make_server_context({"127.0.0.1"}));
+    EXPECT_FALSE(run(Call(unknown.url())).sent);
+    EXPECT_EQ(unknown.requests().size(), 0u);
+
+    LoopbackServer wrong_name(http_reply("HTTP/1.1 200 OK", "x"),
+                              trusted.make_server_context({"elsewhere.test"}));
+    EXPECT_FALSE(run(Call(wrong_name.url())).sent);
+}
+
+TEST(HttpSession, GoesThroughAProxyWithBasicCredentials) {
+    ScopedTrustedBundle bundle(TestCertificateAuthority::shared().bundle_path());
+    LoopbackServer origin(http_reply("HTTP/1.1 200 OK", "via proxy"));
+    LoopbackServer secure_origin(
+        http_reply("HTTP/1.1 200 OK", "via tunnel"),
+        TestCertificateAuthority::shared().make_server_context({"127.0.0.1"}));
+    LoopbackProxy proxy(LoopbackProxy::Credentials{"pu", "pp"});
+    const std::string expected_credentials = basic_credentials("pu", "pp");
+
+    Call plain(origin.url("/p?q=1"));
+    plain.proxy = "http=" + proxy.address();
+    plain.proxy_user = {"pu", "pp"};
+    plain.headers = "X-Test: 1";
+    Outcome outcome = run(plain);
+    EXPECT_EQ(outcome.body, "via proxy");
+    EXPECT_EQ(proxy.requests().back().raw(),
+              "GET " + origin.url("/p?q=1") + " HTTP/1.1\r\nHost: " + host_of(origin) +
+                  "\r\nProxy-Authorization: " + expected_credentials + "\r\nX-Test: 1\r\n\r\n");
+    EXPECT_EQ(origin.last_request().request_line(), "GET /p?q=1 HTTP/1.1");
+
+    Call tunnel(secure_origin.url("/t"));
+    tunnel.proxy = proxy.address();
+    tunnel.proxy_user = {"pu", "pp"};
+    outcome = run(tunnel);
+    EXPECT_EQ(outcome.body, "via tunnel");
+    const RecordedRequest connect = proxy.requests().back();
+    EXPECT_EQ(connect.request_line(), "CONNECT " + host_of(secure_origin) + " HTTP/1.1");
+    EXPECT_EQ(connect.header("Proxy-Authorization"), expected_credentials);
+    EXPECT_EQ(secure_origin.last_request().raw(),
+              "GET /t HTTP/1.1\r\nHost: " + host_of(secure_origin) + "\r\n\r\n");
+
+    // Without credentials the proxy's refusal is the answer, for a tunnel too.
+    tunnel.proxy_user.reset();
+    outcome = run(tunnel);
+    EXPECT_TRUE(outcome.received);
+    EXPECT_EQ(outcome.headers.substr(0, outcome.headers.find("\r\n")),
+              "HTTP/1.1 407 Proxy Authentication Required");
+    // A proxy list entry for http only leaves https requests direct.
+    Call direct(secure_origin.url("/d"));
+    direct.proxy = "http=" + proxy.address();
+    const std::size_t proxied_before = proxy.requests().size();
+    EXPECT_EQ(run(direct).body, "via tunnel");
+    EXPECT_EQ(proxy.requests().size(), proxied_before);
+}
+
+TEST(HttpSession, SendsServerCredentialsWithTheFirstRequest) {
+    LoopbackServer server(http_reply("HTTP/1.1 200 OK", "in"));
+    Call call(server.url());
+    call.server_user = {"user", "secret"};
+    run(call);
+    EXPECT_EQ(server.last_request().header("Authorization"), basic_credentials("user", "secret"));
+}
+
+TEST(HttpSession, FollowsRedirectsWithTheCookiesTheyCarry) {
+    LoopbackServer server([](const RecordedRequest& request) {
+        if (request.request_line() == "GET /start HTTP/1.1")
+            return http_reply("HTTP/1.1 302 Found", "",
+                              "Location: next?x=1\r\nSet-Cookie: sid=7; path=/\r\n");
+        return http_reply("HTTP/1.1 200 OK", "arrived", "X-Final: yes\r\n");
+    });
+    Call call(server.url("/start"));
+    call.headers = "X-Keep: 1";
+    Outcome followed = run(call);
+    EXPECT_EQ(followed.body, "arrived");
+    EXPECT_NE(followed.headers.find("X-Final: yes\r\n"), std::string::npos);
+    ASSERT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(server.requests()[1].raw(), "GET /next?x=1 HTTP/1.1\r\nHost: " + host_of(server) +
+                                              "\r\nCookie: sid=7\r\nX-Keep: 1\r\n\r\n");
+
+    call.disable = kHttpDisableCookies;
+    run(call);
+    EXPECT_EQ(server.last_request().header("Cookie"), "");
+
+    call.disable = kHttpDisableRedirects;
+    Outcome stopped = run(call);
+    EXPECT_EQ(stopped.headers.substr(0, 18), "HTTP/1.1 302 Found");
+    EXPECT_NE(stopped.headers.find("\r\nLocation: next?x=1\r\n"), std::string::npos);
+    EXPECT_EQ(server.last_request().request_line(), "GET /start HTTP/1.1");
+}
+
+TEST(HttpSession, RedirectRulesBetweenSchemesAndOrigins) {
+    ScopedTrustedBundle bundle(TestCertificateAuthority::shared().bundle_path());
+    LoopbackServer plain(http_reply("HTTP/1.1 200 OK", "plain"));
+    LoopbackServer secure(
+        [&](const RecordedRequest& request) {
+            if (request.request_line().starts_with("POST /down"))
+                return http_reply("HTTP/1.1 302 Found", "",
+                                  "Location: " + plain.url("/p") + "\r\n");
+            return http_reply("HTTP/1.1 200 OK", "secure");
+        },
+        TestCertificateAuthority::shared().make_server_context({"127.0.0.1"}));
+    LoopbackServer up([&](const RecordedRequest&) {
+        return http_reply("HTTP/1.1 303 See Other", "", "Location: " + secure.url("/up") + "\r\n");
+    });
+
+    // http to https is followed, and a 303 continues as GET without the body; the
+    // credentials and the Authorization line stay with the origin they were given for.
+    Call call(up.url("/"));
+    call.verb = "POST";
+    call.body = "x=1";
+    call.headers = "Authorization: Bearer t\r\nX-Keep: 1";
+    call.server_user = {"u", "p"};
+    EXPECT_EQ(run(call).body, "secure");
+    EXPECT_EQ(secure.last_request().raw(),
+              "GET /up HTTP/1.1\r\nHost: " + host_of(secure) + "\r\nX-Keep: 1\r\n\r\n");
+
+    // https to http is not: the redirect is the answer.
+    Outcome down = run(Call(secure.url("/down"), "POST"));
+    EXPECT_EQ(down.headers.substr(0, 18), "HTTP/1.1 302 Found");
+    EXPECT_EQ(plain.requests().size(), 0u);
+}
+
+TEST(HttpSession, EndlessRedirectsFailToReceive) {
+    LoopbackServer server(http_reply("HTTP/1.1 301 Moved", "", "Location: /again\r\n"));
+    Outcome outcome = run(Call(server.url()));
+    EXPECT_TRUE(outcome.sent);
+    EXPECT_FALSE(outcome.received);
+    EXPECT_EQ(server.requests().size(), 11u);
+}
+
+TEST(HttpSession, BoundsWhatABrokenServerCanSend) {
+    // A body past the limit is cut there and the read fails.
+    LoopbackServer huge(
+        Reply("HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\n").stream(100'000'000));
+    Outcome outcome = run(Call(huge.url()));
+    EXPECT_TRUE(outcome.received);
+    EXPECT_TRUE(outcome.read_failed);
+    EXPECT_EQ(outcome.body.size(), kMaxResponseBodyBytes);
+
+    // A header section without end fails to receive.
+    LoopbackServer endless(Reply("HTTP/1.1 200 OK\r\n").stream(100'000'000, 'h'));
+    Outcome headers = run(Call(endless.url()));
+    EXPECT_TRUE(headers.sent);
+    EXPECT_FALSE(headers.received);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+// A forward HTTP proxy on 127.0.0.1 for the network tests: plain requests in absolute form
+// are passed on to the origin, CONNECT opens a tunnel. It asks for Basic credentials when
+// given some (407 otherwise), records what clients sent to it, and reaches only 127.0.0.1
+// and localhost. One connection at a time, on a thread of its own; it stops when destroyed
+// or by itself after a minute.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/loopback_server.h"
+
+class LoopbackProxy {
+  public:
+    struct Credentials {
+        std::string user;
+        std::string password;
+    };
+
+    explicit LoopbackProxy(std::optional<Credentials> required = std::nullopt);
+    ~LoopbackProxy();
+    LoopbackProxy(const LoopbackProxy&) = delete;
+    LoopbackProxy& operator=(const LoopbackProxy&) = delete;
+
+    int port() const { return port_; }
+    // "127.0.0.1:port", as a proxy list names it.
+    std::string address() const;
+    // The requests clients sent to the proxy itself (absolute-form requests and CONNECTs).
+    std::vector<RecordedRequest> requests() const;
+
+  private:
+    void serve();
+    void serve_connection(ServerChannel& client);
+
+    std::optional<Credentials> required_;
+    int listen_fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    mutable std::mutex mutex_;
+    std::vector<RecordedRequest> requests_;
+    std::thread thread_;
+};
+
+// The Basic credentials header value for a user and password ("Basic " + base64).
+std::string basic_credentials(const std::string& user, const std::string& password);
