@@ -1,9 +1,9 @@
 // A regular-expression engine with the syntax and behaviour of the script engine's
 // regular-expression class: Perl-like classes where \w, \d, \s and \b are ASCII only, lazy
-// quantifiers, sub-matches, a dot that matches anything but a line feed, "^" and "$" at
-// line feeds in multi-line mode and only at the very ends otherwise, and replacements
-// written with $1 .. $99, $&, $`, $' and $$. Subjects, patterns and results are GBK texts;
-// matching runs over their characters, not their bytes.
+// quantifiers, sub-matches, a dot that matches anything but a line feed, "^" and "$" at line
+// feeds and carriage returns in multi-line mode and only at the very ends otherwise, and
+// replacements written with $1 .. $99, $&, $`, $' and $$. Subjects, patterns and results are
+// GBK texts; matching runs over their characters, not their bytes.
 #pragma once
 
 #include <optional>

@@ -5,6 +5,17 @@
 #include "platform/com_apartment.h"
 #include "runtime/text_ops.h"
 
+namespace {
+
+const RegexMatch* match_at(const regex_object& object, int match_number) {
+    if (!object.matches || match_number < 1 ||
+        static_cast<std::size_t>(match_number) > object.matches->size())
+        return nullptr;
+    return &(*object.matches)[static_cast<std::size_t>(match_number) - 1];
+}
+
+}  // namespace
+
 const regex_operation_table regex_operations = {
     regex_destroy, regex_copy,        regex_execute,    regex_noop_method,   regex_get_pattern,
     regex_replace, regex_match_count, regex_match_text, regex_submatch_text, regex_submatch_count,
@@ -88,17 +99,6 @@ Text regex_replace(const regex_object& object, const Text& replacement) {
 int regex_match_count(const regex_object& object) {
     return object.matches ? static_cast<int>(object.matches->size()) : 0;
 }
-
-namespace {
-
-const RegexMatch* match_at(const regex_object& object, int match_number) {
-    if (!object.matches || match_number < 1 ||
-        static_cast<std::size_t>(match_number) > object.matches->size())
-        return nullptr;
-    return &(*object.matches)[static_cast<std::size_t>(match_number) - 1];
-}
-
-}  // namespace
 
 Text regex_match_text(const regex_object& object, int match_number, int* position) {
     const RegexMatch* match = match_at(object, match_number);
