@@ -1,5 +1,5 @@
-// BMP through Qt's reader (no Debian library decodes BMP alone). The size is read from the
-// header first, so an absurd size is refused before any pixel memory is taken, and a file
+// BMP through Qt's image reader, which the program has at hand anyway. The size is read from
+// the header first, so an absurd size is refused before any pixel memory is taken, and a file
 // cut short is refused before Qt would fill its missing rows.
 #include <QBuffer>
 #include <QByteArray>

@@ -2,7 +2,7 @@
 #include "runtime/picture/picture_decoding.h"
 
 #include <algorithm>
-#include <array>
+#include <initializer_list>
 
 #include "runtime/picture/picture_decoders.h"
 
@@ -10,6 +10,22 @@ namespace {
 
 bool starts_with(const ByteSet& bytes, std::initializer_list<std::uint8_t> prefix) {
     return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+}
+
+std::optional<DecodedPicture> decode_frames(const ByteSet& bytes, bool first_frame_only) {
+    switch (picture_format_of(bytes)) {
+        case PictureFormat::gif:
+            return decode_gif(bytes, first_frame_only);
+        case PictureFormat::png:
+            return decode_png(bytes);
+        case PictureFormat::jpeg:
+            return decode_jpeg(bytes);
+        case PictureFormat::bmp:
+            return decode_bmp(bytes);
+        case PictureFormat::unknown:
+            break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -33,26 +49,6 @@ DecodedPicture still_picture(PictureBitmap bitmap) {
     picture.frames.push_back(PictureFrame{std::move(bitmap), 0});
     return picture;
 }
-
-namespace {
-
-std::optional<DecodedPicture> decode_frames(const ByteSet& bytes, bool first_frame_only) {
-    switch (picture_format_of(bytes)) {
-        case PictureFormat::gif:
-            return decode_gif(bytes, first_frame_only);
-        case PictureFormat::png:
-            return decode_png(bytes);
-        case PictureFormat::jpeg:
-            return decode_jpeg(bytes);
-        case PictureFormat::bmp:
-            return decode_bmp(bytes);
-        case PictureFormat::unknown:
-            break;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 std::optional<DecodedPicture> decode_picture(const ByteSet& bytes) {
     return decode_frames(bytes, false);

@@ -1,6 +1,7 @@
 // PNG, JPEG and BMP pictures decode to their size and pixels as one still frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "runtime/picture/picture_decoding.h"
