@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 
 #include "kit/colour_ref.h"
@@ -155,8 +154,8 @@ bool EditBox::eventFilter(QObject* watched, QEvent* event) {
                 break;
             case QEvent::FocusIn:
             case QEvent::FocusOut:
-                update();
-                break;  // the frame shows the focus
+                update();  // the frame shows the focus
+                break;
             default:
                 break;
         }

@@ -65,19 +65,18 @@ WindowFace::WindowFace(const StoredLook& look, QWidget* window)
         !frames.empty()) {
         background_ = frames.front().image;
     }
-    // Listed left to right as a title bar shows them; placed from the right edge leftwards.
-    const QStringList buttons = look.value(look::title_buttons).toStringList();
-    if (buttons.contains(QLatin1String("close"))) {
-        title_buttons_.push_back(new TitleButton(TitleAction::Close, window));
-    }
-    if (buttons.contains(QLatin1String("minimise"))) {
-        title_buttons_.push_back(new TitleButton(TitleAction::Minimise, window));
-    }
     lower();
-    if (window) {
-        window->installEventFilter(this);
-        follow_window_size();
+    if (!window) return;
+    // Placed from the right edge leftwards: close outermost, as title bars have them.
+    const QStringList buttons = look.value(look::title_buttons).toStringList();
+    for (const auto& [name, action] :
+         {std::pair{"close", TitleAction::Close}, std::pair{"minimise", TitleAction::Minimise}}) {
+        if (!buttons.contains(QLatin1String(name))) continue;
+        title_buttons_.push_back(new TitleButton(action, window));
+        title_buttons_.back()->show();
     }
+    window->installEventFilter(this);
+    follow_window_size();
 }
 
 void WindowFace::set_property(int, const QVariant&) {}
