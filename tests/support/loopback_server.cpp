@@ -232,7 +232,7 @@ void LoopbackServer::serve() {
     const auto end = Clock::now() + kLifetime;
     while (!stopping_ && Clock::now() < end) {
         pollfd waiting{listen_fd_, POLLIN, 0};
-        if (poll(&waiting, 1, 50) <= 0) continue;
+        if (poll(&waiting, 1, 10) <= 0) continue;
         int fd = accept(listen_fd_, nullptr, nullptr);
         if (fd < 0) continue;
         ++connections_;
