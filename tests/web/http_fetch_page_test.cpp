@@ -284,6 +284,9 @@ TEST(HttpFetchPage, WritesANumberedErrorTextForEachFailure) {
     LoopbackServer garbage(Reply("SSH-2.0-OpenSSH\r\n\r\n"));
     LoopbackServer stalls(Reply().pause(std::chrono::seconds(5)));
     LoopbackServer loops(http_reply("HTTP/1.1 302 Found", "", "Location: /again\r\n"));
+    const std::string nowhere = "http://127.0.0.1:" + std::to_string(refused_port());
+    LoopbackServer redirects_nowhere(
+        http_reply("HTTP/1.1 302 Found", "", "Location: " + nowhere + "/\r\n"));
     LoopbackServer endless(Reply("HTTP/1.1 200 OK\r\nX: ").stream(10'000'000, 'h'));
     LoopbackServer cut(Reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc"));
     LoopbackServer chunk_cut(
@@ -337,10 +340,14 @@ TEST(HttpFetchPage, WritesANumberedErrorTextForEachFailure) {
          "711 发送请求失败!",
          ""},
         {"untrusted certificate", untrusted.url(), {}, "711 发送请求失败!", ""},
+        {"proxy not reachable", ok.url(),
+         options_with([&](fetch_options& o) { o.proxy = gbk(nowhere.substr(7)); }),
+         "711 发送请求失败!", ""},
         {"closed without a reply", closes.url(), {}, "712 服务器未响应!", ""},
         {"not HTTP", garbage.url(), {}, "712 服务器未响应!", ""},
         {"stall before the reply", stalls.url(), options_with(timeout_1s), "712 服务器未响应!", ""},
         {"redirect loop", loops.url(), {}, "712 服务器未响应!", ""},
+        {"redirect target not reachable", redirects_nowhere.url(), {}, "712 服务器未响应!", ""},
         {"header without end", endless.url(), {}, "712 服务器未响应!", ""},
         {"body cut short", cut.url(), {}, "713 读取数据失败!", "abc"},
         {"chunked body cut short", chunk_cut.url(), {}, "713 读取数据失败!", "abcdefg"},
