@@ -1,0 +1,149 @@
+// Properties, places, snapshots, the common dialog and the balloon on the tests' window.
+#include <QImage>
+#include <stdexcept>
+
+#include "runtime/gui/qt_user_services.h"
+#include "runtime/window_properties.h"
+#include "tests/gui/window_fixture.h"
+
+namespace {
+
+class LoadedTestWindow : public WindowTest {
+  protected:
+    void SetUp() override {
+        for (auto [control, event] : {std::pair{"", Event::created},
+                                      {"", Event::will_be_destroyed},
+                                      {"", Event::left_button_down},
+                                      {"标签", Event::left_button_down},
+                                      {"标签", Event::mouse_move},
+                                      {"按钮", Event::click},
+                                      {"编辑框", Event::character_typed}}) {
+            bind_handler(test_window, control, event, [](const EventArgs&) {});
+        }
+        load_window(test_window);
+    }
+};
+
+QImage bmp_image(const ByteSet& bytes) {
+    return QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "BMP");
+}
+
+TEST_F(LoadedTestWindow, MistakesInPropertyAccessThrow) {
+    EXPECT_THROW(property_int(test_window, "没有的控件", property::left), std::logic_error);
+    EXPECT_THROW(property_int(test_window, "标签", 99), std::logic_error);
+    EXPECT_THROW(set_property(test_window, "进度条", 99, 1), std::logic_error);
+    EXPECT_THROW(property_text(test_window, "进度条", property::progress_position),
+                 std::logic_error);
+    EXPECT_THROW(property_int(test_window, "标签", property::label_caption), std::logic_error);
+    EXPECT_THROW(property_bytes(test_window, "标签", property::label_caption), std::logic_error);
+    EXPECT_THROW(show_balloon_tip(test_window, "标签", 1, 2, gbk("x")), std::logic_error);
+}
+
+TEST_F(LoadedTestWindow, WindowThatIsNotOpenReadsEmptyAndTakesNoWrites) {
+    destroy_window(test_window);
+    EXPECT_EQ(property_int(test_window, "进度条", property::progress_position), 0);
+    EXPECT_EQ(property_text(test_window, "标签", property::label_caption), Text());
+    EXPECT_EQ(property_bytes(test_window, "标签", property::label_picture), ByteSet());
+    set_property(test_window, "标签", property::label_caption, gbk("x"));
+    place_window_or_control(test_window, "", 1, 2);
+    EXPECT_TRUE(window_snapshot(window_handle(test_window)).empty());
+    EXPECT_FALSE(show_common_dialog(test_window, "对话框"));
+    show_balloon_tip(test_window, "气球", 1, 2, gbk("x"));
+    EXPECT_TRUE(services.balloons.empty());
+    EXPECT_TRUE(services.open_file_dialogs.empty());
+}
+
+TEST_F(LoadedTestWindow, WindowPlaceAndState) {
+    EXPECT_EQ(property_int(test_window, "", property::left), 20);
+    EXPECT_EQ(property_int(test_window, "", property::top), 30);
+    EXPECT_EQ(property_int(test_window, "", property::width), 300);
+    EXPECT_EQ(property_int(test_window, "", property::height), 220);
+    place_window_or_control(test_window, "", 140, 150);
+    EXPECT_EQ(property_int(test_window, "", property::left), 140);
+    EXPECT_EQ(property_int(test_window, "", property::top), 150);
+    EXPECT_EQ(property_int(test_window, "", property::width), 300);
+
+    EXPECT_EQ(property_int(test_window, "", property::window_state), property::window_state_normal);
+    set_property(test_window, "", property::window_state, property::window_state_minimised);
+    EXPECT_EQ(property_int(test_window, "", property::window_state),
+              property::window_state_minimised);
+    set_property(test_window, "", property::window_state, property::window_state_normal);
+    EXPECT_EQ(property_int(test_window, "", property::window_state), property::window_state_normal);
+}
+
+TEST_F(LoadedTestWindow, ControlPlaceIsRelativeToItsPanel) {
+    EXPECT_EQ(property_int(test_window, "按钮", property::left), 10);
+    EXPECT_EQ(property_int(test_window, "按钮", property::top), 50);
+    place_window_or_control(test_window, "按钮", 12, 60);
+    EXPECT_EQ(property_int(test_window, "按钮", property::left), 12);
+    EXPECT_EQ(property_int(test_window, "按钮", property::top), 60);
+    EXPECT_EQ(property_int(test_window, "按钮", property::width), 60);
+    EXPECT_EQ(widget(test_window, "按钮")->mapTo(window_widget(test_window), QPoint()),
+              QPoint(112, 70));
+}
+
+TEST_F(LoadedTestWindow, LabelPropertiesReadBackWhatWasWritten) {
+    EXPECT_EQ(property_text(test_window, "标签", property::label_caption), gbk("标题"));
+    EXPECT_EQ(property_bytes(test_window, "标签", property::label_picture),
+              stored_picture("tab_selected.png"));
+    set_property(test_window, "标签", property::label_caption, gbk("新的"));
+    set_property(test_window, "标签", property::label_text_colour, 0xff0000);
+    set_property(test_window, "标签", property::label_picture, ByteSet{});
+    set_property(test_window, "标签", property::pointer, property::pointer_hand);
+    EXPECT_EQ(property_text(test_window, "标签", property::label_caption), gbk("新的"));
+    EXPECT_EQ(property_int(test_window, "标签", property::label_text_colour), 0xff0000);
+    EXPECT_EQ(property_bytes(test_window, "标签", property::label_picture), ByteSet());
+    EXPECT_EQ(property_int(test_window, "标签", property::pointer), property::pointer_hand);
+    EXPECT_EQ(widget(test_window, "标签")->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(LoadedTestWindow, SnapshotIsABitmapOfTheRectangleAsShown) {
+    const QImage whole = bmp_image(window_snapshot(window_handle(test_window)));
+    EXPECT_EQ(whole.size(), QSize(300, 220));
+    const QImage label = bmp_image(window_snapshot(window_handle(test_window, "标签")));
+    ASSERT_EQ(label.size(), QSize(80, 20));
+    EXPECT_EQ(label.pixelColor(3, 3), whole.pixelColor(8, 8));
+    const ByteSet bytes = window_snapshot(window_handle(test_window, "按钮"));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 2), "BM");
+}
+
+TEST_F(LoadedTestWindow, FileNameOfTheCommonDialogChangesOnlyOnOk) {
+    services.open_file_answers.push_back(gbk("/home/ann/图片/猫.png"));
+    EXPECT_TRUE(show_common_dialog(test_window, "对话框"));
+    EXPECT_EQ(property_text(test_window, "对话框", property::dialog_file_name),
+              gbk("/home/ann/图片/猫.png"));
+    EXPECT_FALSE(show_common_dialog(test_window, "对话框"));  // cancelled
+    EXPECT_EQ(property_text(test_window, "对话框", property::dialog_file_name),
+              gbk("/home/ann/图片/猫.png"));
+    ASSERT_EQ(services.open_file_dialogs.size(), 2u);
+    EXPECT_EQ(services.open_file_dialogs[0].title, gbk("打开"));
+    EXPECT_EQ(services.open_file_dialogs[0].filter, gbk("图片|*.png;*.jpg;"));
+    EXPECT_EQ(services.open_file_dialogs[0].file_name, gbk("/tmp/a.png"));
+    EXPECT_EQ(services.open_file_dialogs[1].file_name, gbk("/home/ann/图片/猫.png"));
+}
+
+TEST_F(LoadedTestWindow, BalloonShowsAtTheScreenPointInItsStoredLook) {
+    show_balloon_tip(test_window, "气球", 300, 400, gbk("已复制本图片"));
+    ASSERT_EQ(services.balloons.size(), 1u);
+    const auto& balloon = services.balloons[0];
+    EXPECT_EQ(balloon.x, 300);
+    EXPECT_EQ(balloon.y, 400);
+    EXPECT_EQ(balloon.text, gbk("已复制本图片"));
+    EXPECT_EQ(balloon.look.face_colour, 0x102030u);
+    EXPECT_EQ(balloon.look.face_end_colour, 0x405060u);
+    EXPECT_EQ(balloon.look.border_colour, 0x708090u);
+    EXPECT_EQ(balloon.look.highlight_colour, 0xa0b0c0u);
+    EXPECT_TRUE(balloon.look.shadow);
+    EXPECT_EQ(balloon.look.fade_in_ms, 10);
+    EXPECT_EQ(balloon.look.show_time_ms, 20);
+}
+
+TEST(QtFileFilter, WindowsFilterBecomesQtFilter) {
+    EXPECT_EQ(qt_file_filter(QStringLiteral("图片（*.jpg;*.png）|*.jpg;*.png;")),
+              QStringLiteral("图片（*.jpg;*.png） (*.jpg *.png)"));
+    EXPECT_EQ(qt_file_filter(QStringLiteral("a|*.a|b|*.b;*.c")),
+              QStringLiteral("a (*.a);;b (*.b *.c)"));
+    EXPECT_EQ(qt_file_filter(QString()), QString());
+}
+
+}  // namespace
