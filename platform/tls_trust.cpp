@@ -1,23 +1,17 @@
 #include "platform/tls_trust.h"
 
 #include <curl/curl.h>
-#include <openssl/err.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
-// libcurl has loaded the system's bundle into the context's store by the time it calls
-// this; the extra bundle is added to the same store, so both are trusted.
-CURLcode add_extra_bundle(CURL*, void* ssl_ctx, void*) {
-    const char* bundle = std::getenv("SSL_CERT_FILE");
-    if (bundle == nullptr || *bundle == '\0') return CURLE_OK;
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_ctx));
-    // An unreadable bundle adds nothing; the system's store still decides.
-    if (X509_STORE_load_file(store, bundle) != 1) ERR_clear_error();
-    return CURLE_OK;
+std::string file_contents(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -26,5 +20,14 @@ void apply_tls_trust(void* curl_easy_handle) {
     CURL* easy = static_cast<CURL*>(curl_easy_handle);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, add_extra_bundle);
+    const char* extra = std::getenv("SSL_CERT_FILE");
+    if (extra == nullptr || *extra == '\0') return;
+    // The system's bundle (libcurl's default CA file) followed by the extra one, handed over
+    // as one blob; libcurl's default CA directory, where it has one, stays in use as well.
+    char* system_bundle = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_CAINFO, &system_bundle);
+    std::string bundle = system_bundle ? file_contents(system_bundle) : std::string();
+    bundle += "\n" + file_contents(extra);
+    curl_blob blob{bundle.data(), bundle.size(), CURL_BLOB_COPY};
+    curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
 }

@@ -4,5 +4,6 @@
 #pragma once
 
 // Installs the trust rules on a libcurl easy handle (passed as void* so that callers need
-// no libcurl header). Verification of the peer and of its host name stays on.
+// no libcurl header): verification of the peer and of its host name on, and the system's
+// bundle together with the one SSL_CERT_FILE names, read afresh for every transfer.
 void apply_tls_trust(void* curl_easy_handle);
