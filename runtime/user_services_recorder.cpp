@@ -8,7 +8,8 @@ UserServicesRecorder::~UserServicesRecorder() {
 
 MessageResult UserServicesRecorder::message_box(const Text& text, MessageButtons buttons) {
     message_boxes.push_back({text, buttons});
-    if (message_box_answers.empty() || buttons == MessageButtons::ok) return MessageResult::ok;
+    if (buttons == MessageButtons::ok) return MessageResult::ok;
+    if (message_box_answers.empty()) return MessageResult::cancel;
     MessageResult answer = message_box_answers.front();
     message_box_answers.pop_front();
     return answer;

@@ -14,7 +14,7 @@ class UserServicesRecorder : public UserServices {
     UserServicesRecorder& operator=(const UserServicesRecorder&) = delete;
 
     // Scripted answers, taken from the front (message box answers by OK-and-Cancel boxes
-    // only); when they run out the user cancels, and a message box answers OK.
+    // only; an OK box answers OK); when they run out the user cancels.
     std::deque<MessageResult> message_box_answers;
     std::deque<Text> open_file_answers;
     std::deque<Text> folder_answers;

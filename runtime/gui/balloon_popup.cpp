@@ -35,8 +35,6 @@ void BalloonPopup::show_at(QPoint point, const QString& text, const BalloonLook&
     move(point.x() - padding - tail / 2, point.y() - height() + shadow_offset);
     setWindowOpacity(0.0);
     show();
-    raise();
-    update();
     auto* fade_in = new QPropertyAnimation(this, "windowOpacity", this);
     fade_in->setDuration(look.fade_in_ms);
     fade_in->setStartValue(0.0);

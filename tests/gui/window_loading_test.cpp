@@ -2,6 +2,7 @@
 #include <QTimer>
 #include <stdexcept>
 
+#include "runtime/process_events.h"
 #include "runtime/window_program.h"
 #include "runtime/window_properties.h"
 #include "tests/gui/window_fixture.h"
@@ -206,6 +207,20 @@ TEST_F(TestWindowTest, MessageLoopRunsUntilNoWindowIsLeft) {
     run_message_loop();
     EXPECT_FALSE(window_is_open(test_window));
     EXPECT_FALSE(window_is_open(tip_window));
+}
+
+TEST_F(TestWindowTest, StartWindowThatCannotBeLoadedIsReported) {
+    clear_handlers();
+    EXPECT_THROW(load_start_window(test_window), std::runtime_error);
+    ASSERT_EQ(services.message_boxes.size(), 1u);
+    EXPECT_EQ(services.message_boxes[0].text, gbk("载入启动窗口失败"));
+}
+
+TEST_F(TestWindowTest, ProcessEventsRunsWhatIsPending) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    process_events();
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(TestWindowTest, FailingHandlerLeavesTheWindowRunning) {
