@@ -34,17 +34,22 @@ constexpr std::string_view panels[] = {"搜索夹", "套图夹", "编辑夹", "�
 void on_close_strip_press(const EventArgs& at) {
     if (minimise_zone.contains(at.x, at.y)) {
         set_property(main_window, {}, property::window_state, property::window_state_minimised);
-        set_property(main_window, close_strip, property::label_picture, close_strip_picture());
+        set_property(main_window, close_strip, property::label_picture,
+                     frame_pictures().close_strip);
     } else if (close_zone.contains(at.x, at.y)) {
         destroy_window(main_window);
     }
 }
 
 void on_close_strip_hover(const EventArgs& at) {
-    const ByteSet& picture = minimise_zone.contains(at.x, at.y) ? close_strip_minimise_picture()
-                             : close_zone.contains(at.x, at.y)  ? close_strip_close_picture()
-                                                                : close_strip_picture();
-    set_property(main_window, close_strip, property::label_picture, picture);
+    const FramePictures& pictures = frame_pictures();
+    const ByteSet* shown = &pictures.close_strip;
+    if (minimise_zone.contains(at.x, at.y)) {
+        shown = &pictures.close_strip_minimise;
+    } else if (close_zone.contains(at.x, at.y)) {
+        shown = &pictures.close_strip_close;
+    }
+    set_property(main_window, close_strip, property::label_picture, *shown);
 }
 
 void on_drag_strip_press(const EventArgs&) {
@@ -53,40 +58,30 @@ void on_drag_strip_press(const EventArgs&) {
 
 // The picture is read only when the pointer is in the zone.
 void hover_tab(std::string_view tab_label, const EventArgs& at) {
-    const bool highlighted =
-        tab_hover_zone.contains(at.x, at.y) &&
-        property_bytes(main_window, tab_label, property::label_picture) != selected_tab_picture();
+    const bool highlighted = tab_hover_zone.contains(at.x, at.y) &&
+                             property_bytes(main_window, tab_label, property::label_picture) !=
+                                 frame_pictures().selected_tab;
     set_property(main_window, tab_label, property::label_text_colour,
                  highlighted ? hovered_tab_colour : tab_text_colour);
 }
 
 }  // namespace
 
-const ByteSet& close_strip_picture() {
-    static const ByteSet picture = stored_picture("close_strip_normal.png");
-    return picture;
-}
-
-const ByteSet& close_strip_minimise_picture() {
-    static const ByteSet picture = stored_picture("close_strip_minimise_hover.png");
-    return picture;
-}
-
-const ByteSet& close_strip_close_picture() {
-    static const ByteSet picture = stored_picture("close_strip_close_hover.png");
-    return picture;
-}
-
-const ByteSet& selected_tab_picture() {
-    static const ByteSet picture = stored_picture("tab_selected.png");
-    return picture;
+const FramePictures& frame_pictures() {
+    static const FramePictures pictures{
+        stored_picture("close_strip_normal.png"),
+        stored_picture("close_strip_minimise_hover.png"),
+        stored_picture("close_strip_close_hover.png"),
+        stored_picture("tab_selected.png"),
+    };
+    return pictures;
 }
 
 void switch_tab(std::string_view tab_label) {
     std::string_view shown_panel;
     for (const Tab& tab : tabs) {
         set_property(main_window, tab.label, property::label_picture,
-                     tab.label == tab_label ? selected_tab_picture() : ByteSet{});
+                     tab.label == tab_label ? frame_pictures().selected_tab : ByteSet{});
         if (tab.label == tab_label) shown_panel = tab.panel;
     }
     for (const Tab& tab : tabs) {

@@ -14,7 +14,10 @@ void bind_frame_and_tab_handlers();
 void switch_tab(std::string_view tab_label);
 
 // The close strip's pictures and the selected tab's, as the window definition stores them.
-const ByteSet& close_strip_picture();
-const ByteSet& close_strip_minimise_picture();
-const ByteSet& close_strip_close_picture();
-const ByteSet& selected_tab_picture();
+struct FramePictures {
+    ByteSet close_strip;
+    ByteSet close_strip_minimise;  // the pointer over the minimise zone
+    ByteSet close_strip_close;     // the pointer over the close zone
+    ByteSet selected_tab;
+};
+const FramePictures& frame_pictures();

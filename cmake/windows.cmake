@@ -32,10 +32,11 @@ if(gui_test_sources)
     add_executable(gui_tests ${gui_test_sources})
     target_link_libraries(gui_tests PRIVATE memegrid_app memegrid_forms Qt6::Test GTest::gtest
                                             GTest::gmock)
-    # A small window of the tests' own, for the loader's behaviour apart from the program's.
+    # Windows of the tests' own, for the loader's behaviour apart from the program's.
     qt_add_resources(gui_tests test_forms PREFIX /forms
                      BASE ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/forms
-                     FILES ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/forms/test_window.json)
+                     FILES ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/forms/test_window.json
+                           ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/forms/broken_window.json)
     gtest_discover_tests(gui_tests PROPERTIES LABELS memegrid_gui
                          ENVIRONMENT QT_QPA_PLATFORM=offscreen
                          DISCOVERY_TIMEOUT 60

@@ -63,7 +63,7 @@ bool is_known_kind(const QString& kind) {
     return run_time_kinds.contains(kind) || kit::kind_from_name(kind).has_value();
 }
 
-bool is_non_visual(const QString& kind) {
+bool needs_no_place(const QString& kind) {
     return kind == "通用对话框" || kind == "气球提示框" || kind == "窗口EX";
 }
 
@@ -156,7 +156,7 @@ FormDefinition parse_definition(std::string_view window, const QJsonObject& json
         if (!is_known_kind(control.kind)) {
             malformed(window, control.name + " has the unknown kind " + control.kind.toStdString());
         }
-        if (!is_non_visual(control.kind) && control.place.isEmpty()) {
+        if (!needs_no_place(control.kind) && control.place.isEmpty()) {
             malformed(window, control.name + " has no place");
         }
         if (!control.panel.empty()) {

@@ -78,7 +78,6 @@ void create_controls(const FormDefinition& form, OpenWindow& window) {
 FormWindow* create_window_widget(const FormDefinition& form, OpenWindow* owner) {
     auto* widget = new FormWindow(owner ? owner->widget : nullptr);
     widget->setObjectName(to_qstring(form.window));
-    widget->setAttribute(Qt::WA_DeleteOnClose, false);
     if (form.frameless) widget->setWindowFlag(Qt::FramelessWindowHint);
     widget->setWindowTitle(form.title);
     widget->resize(form.size);
@@ -130,7 +129,7 @@ void load_window(std::string_view name, std::string_view owner, bool modal) {
     route_window_events(form, *window->widget);
     register_open_window(std::move(window));
 
-    if (form.events.contains(Event::created)) dispatch_event(name, {}, Event::created);
+    dispatch_event(name, {}, Event::created);
     OpenWindow* created = find_open_window(name);
     if (!created) return;  // destroyed by its own created handler: never shown
 

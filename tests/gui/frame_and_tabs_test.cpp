@@ -39,14 +39,14 @@ TEST_F(MainWindowTest, CloseStripPressActsOnlyInsideItsZones) {
         if (!window_is_open(main_window)) load_window(main_window);
         set_property(main_window, {}, property::window_state, property::window_state_normal);
         set_property(main_window, close_strip, property::label_picture,
-                     close_strip_close_picture());
+                     frame_pictures().close_strip_close);
 
         press(main_window, close_strip, at.x, at.y);
         EXPECT_EQ(window_is_open(main_window), at.open);
         if (!at.open) continue;
         EXPECT_EQ(property_int(main_window, {}, property::window_state), at.state);
         if (at.state == property::window_state_minimised) {
-            EXPECT_EQ(close_strip_shown(), close_strip_picture());
+            EXPECT_EQ(close_strip_shown(), frame_pictures().close_strip);
         }
     }
 }
@@ -57,10 +57,14 @@ TEST_F(MainWindowTest, CloseStripHoverShowsTheZonesPicture) {
         const ByteSet& picture;
     };
     const Hover hovers[] = {
-        {20, 20, close_strip_minimise_picture()}, {11, 31, close_strip_minimise_picture()},
-        {70, 20, close_strip_close_picture()},    {83, 11, close_strip_close_picture()},
-        {45, 20, close_strip_picture()},          {70, 35, close_strip_picture()},
-        {20, 20, close_strip_minimise_picture()}, {5, 5, close_strip_picture()},
+        {20, 20, frame_pictures().close_strip_minimise},
+        {11, 31, frame_pictures().close_strip_minimise},
+        {70, 20, frame_pictures().close_strip_close},
+        {83, 11, frame_pictures().close_strip_close},
+        {45, 20, frame_pictures().close_strip},
+        {70, 35, frame_pictures().close_strip},
+        {20, 20, frame_pictures().close_strip_minimise},
+        {5, 5, frame_pictures().close_strip},
     };
     for (const Hover& at : hovers) {
         move_to(main_window, close_strip, at.x, at.y);
@@ -77,7 +81,7 @@ TEST_F(MainWindowTest, DragStripsHandTheWindowToTheSystemMove) {
 void expect_selected(const char* selected_tab, const char* shown_panel) {
     for (const char* tab : tabs) {
         EXPECT_EQ(property_bytes(main_window, tab, property::label_picture),
-                  tab == std::string_view(selected_tab) ? selected_tab_picture() : ByteSet())
+                  tab == std::string_view(selected_tab) ? frame_pictures().selected_tab : ByteSet())
             << tab;
         EXPECT_EQ(property_int(main_window, tab, property::label_text_colour), 0x606060) << tab;
     }

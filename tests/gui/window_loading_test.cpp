@@ -113,6 +113,18 @@ TEST_F(TestWindowTest, MissingHandlerIsNamed) {
     }
 }
 
+TEST_F(TestWindowTest, DefinitionThatBindsAnEventItsKindNeverRaisesDoesNotLoad) {
+    bind_handler("broken_window", "标签", Event::click, [](const EventArgs&) {});
+    try {
+        load_window("broken_window");
+        FAIL();
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("标签 cannot raise \"click\""), std::string::npos)
+            << error.what();
+    }
+    EXPECT_THROW(load_window("no_such_window"), std::runtime_error);
+}
+
 TEST_F(TestWindowTest, EventsReachTheHandlersBoundByControlName) {
     load_window(test_window);
     press(test_window, "标签", 7, 8);
