@@ -13,6 +13,20 @@
 #include "runtime/window.h"
 #include "runtime/window_properties.h"
 
+// The program's numbers for the kit's properties are the kit's own.
+static_assert(property::left == kit::property::left && property::top == kit::property::top &&
+              property::width == kit::property::width && property::height == kit::property::height);
+static_assert(property::button_disabled == kit::property::button_disabled &&
+              property::kit_label_text == kit::property::label_text &&
+              property::kit_label_font == kit::property::label_font &&
+              property::kit_label_text_colour == kit::property::label_text_colour &&
+              property::picture == kit::property::picture &&
+              property::edit_content == kit::property::edit_content &&
+              property::edit_font == kit::property::edit_font &&
+              property::edit_text_colour == kit::property::edit_text_colour &&
+              property::progress_position == kit::property::progress_position &&
+              property::panel_visible == kit::property::panel_visible);
+
 namespace {
 
 std::string describe(std::string_view window, std::string_view control, int number) {
