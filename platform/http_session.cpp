@@ -229,12 +229,7 @@ bool http_query_data_available(HttpRequest& request, std::uint32_t& count) {
 bool http_read_data(HttpRequest& request, ByteSet& buffer, std::uint32_t& count_read) {
     count_read = 0;
     if (!http_receive_response(request)) return false;
-    const HttpTransferResult& result = *request.result;
-    if (request.read_position == result.body.size())
-        return result.outcome != HttpTransferOutcome::read_failed;
-    count_read =
-        static_cast<std::uint32_t>(copy_body_piece(result.body, request.read_position, buffer));
-    return true;
+    return read_body_piece(*request.result, request.read_position, buffer, count_read);
 }
 
 bool http_query_headers(HttpRequest& request, std::uint32_t info_level, ByteSet& buffer,

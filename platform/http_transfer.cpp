@@ -379,10 +379,13 @@ bool has_response(const HttpTransferResult& result) {
            result.outcome == HttpTransferOutcome::read_failed;
 }
 
-std::size_t copy_body_piece(const ByteSet& body, std::size_t& position, ByteSet& buffer) {
-    const std::size_t count = std::min(body.size() - position, buffer.size());
-    auto from = body.begin() + static_cast<std::ptrdiff_t>(position);
-    std::copy(from, from + static_cast<std::ptrdiff_t>(count), buffer.begin());
+bool read_body_piece(const HttpTransferResult& result, std::size_t& position, ByteSet& buffer,
+                     std::uint32_t& count) {
+    const std::size_t left = result.body.size() - position;
+    count = static_cast<std::uint32_t>(std::min(left, buffer.size()));
+    if (left == 0) return result.outcome != HttpTransferOutcome::read_failed;
+    auto from = result.body.begin() + static_cast<std::ptrdiff_t>(position);
+    std::copy(from, from + count, buffer.begin());
     position += count;
-    return count;
+    return true;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +78,8 @@ HttpTransferResult perform_http_transfer(HttpTransferRequest request);
 // True when a response header arrived (the body may have broken off).
 bool has_response(const HttpTransferResult& result);
 
-// Copies the body's bytes from `position` on into `buffer`, as many as fit, and moves
-// `position` past them; returns how many (0 at the end of the body).
-std::size_t copy_body_piece(const ByteSet& body, std::size_t& position, ByteSet& buffer);
+// Hands out the received body piece by piece: copies the bytes from `position` on into
+// `buffer`, as many as fit, moves `position` past them and sets `count` (0 at the end).
+// False, with `count` 0, once everything that arrived of a body that broke off was read.
+bool read_body_piece(const HttpTransferResult& result, std::size_t& position, ByteSet& buffer,
+                     std::uint32_t& count);

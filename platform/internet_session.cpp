@@ -118,12 +118,7 @@ bool internet_send_request(InternetRequest& request, std::string_view headers,
 bool internet_read_file(InternetRequest& request, ByteSet& buffer, std::uint32_t& count_read) {
     count_read = 0;
     if (!answered(request)) return false;
-    const HttpTransferResult& result = *request.result;
-    if (request.read_position == result.body.size())
-        return result.outcome != HttpTransferOutcome::read_failed;
-    count_read =
-        static_cast<std::uint32_t>(copy_body_piece(result.body, request.read_position, buffer));
-    return true;
+    return read_body_piece(*request.result, request.read_position, buffer, count_read);
 }
 
 bool internet_query_info(InternetRequest& request, std::uint32_t info_level, std::string& buffer) {

@@ -7,13 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <csignal>
-
 namespace {
-
-using Clock = std::chrono::steady_clock;
-constexpr auto kLifetime = std::chrono::seconds(60);
 
 // Opens a connection to a port of 127.0.0.1; -1 for any other host.
 int connect_to_loopback(const std::string& host, int port) {
@@ -71,46 +65,22 @@ std::string basic_credentials(const std::string& user, const std::string& passwo
     return "Basic " + encoded;
 }
 
-LoopbackProxy::LoopbackProxy(std::optional<Credentials> required) : required_(std::move(required)) {
-    std::signal(SIGPIPE, SIG_IGN);
-    listen_fd_ = listen_on_loopback(port_);
-    thread_ = std::thread([this] { serve(); });
-}
+LoopbackProxy::LoopbackProxy(std::optional<Credentials> required)
+    : required_(std::move(required)), listener_([this](int fd, const std::atomic<bool>& stopping) {
+          ServerChannel client(fd, nullptr);
+          serve_connection(client, stopping);
+      }) {}
 
-LoopbackProxy::~LoopbackProxy() {
-    stopping_ = true;
-    thread_.join();
-    close(listen_fd_);
-}
+LoopbackProxy::~LoopbackProxy() = default;
 
 std::string LoopbackProxy::address() const {
-    return "127.0.0.1:" + std::to_string(port_);
+    return "127.0.0.1:" + std::to_string(port());
 }
 
-std::vector<RecordedRequest> LoopbackProxy::requests() const {
-    std::lock_guard lock(mutex_);
-    return requests_;
-}
-
-void LoopbackProxy::serve() {
-    const auto end = Clock::now() + kLifetime;
-    while (!stopping_ && Clock::now() < end) {
-        pollfd waiting{listen_fd_, POLLIN, 0};
-        if (poll(&waiting, 1, 10) <= 0) continue;
-        int fd = accept(listen_fd_, nullptr, nullptr);
-        if (fd < 0) continue;
-        ServerChannel client(fd, nullptr);
-        serve_connection(client);
-    }
-}
-
-void LoopbackProxy::serve_connection(ServerChannel& client) {
+void LoopbackProxy::serve_connection(ServerChannel& client, const std::atomic<bool>& stopping) {
     RecordedRequest request;
-    if (!read_request(client, request, stopping_)) return;
-    {
-        std::lock_guard lock(mutex_);
-        requests_.push_back(request);
-    }
+    if (!read_request(client, request, stopping)) return;
+    log_.add(request);
     if (required_ && request.header("Proxy-Authorization") !=
                          basic_credentials(required_->user, required_->password)) {
         client.write_all(
@@ -133,7 +103,7 @@ void LoopbackProxy::serve_connection(ServerChannel& client) {
             return;
         }
         client.write_all("HTTP/1.1 200 Connection established\r\n\r\n");
-        relay(client, origin, stopping_);
+        relay(client, origin, stopping);
         close(origin);
         return;
     }
@@ -157,6 +127,6 @@ void LoopbackProxy::serve_connection(ServerChannel& client) {
     }
     forwarded += "\r\n" + request.body;
     send(origin, forwarded.data(), forwarded.size(), MSG_NOSIGNAL);
-    relay(client, origin, stopping_);
+    relay(client, origin, stopping);
     close(origin);
 }

@@ -6,10 +6,8 @@
 #pragma once
 
 #include <atomic>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/loopback_server.h"
@@ -26,23 +24,18 @@ class LoopbackProxy {
     LoopbackProxy(const LoopbackProxy&) = delete;
     LoopbackProxy& operator=(const LoopbackProxy&) = delete;
 
-    int port() const { return port_; }
+    int port() const { return listener_.port(); }
     // "127.0.0.1:port", as a proxy list names it.
     std::string address() const;
     // The requests clients sent to the proxy itself (absolute-form requests and CONNECTs).
-    std::vector<RecordedRequest> requests() const;
+    std::vector<RecordedRequest> requests() const { return log_.all(); }
 
   private:
-    void serve();
-    void serve_connection(ServerChannel& client);
+    void serve_connection(ServerChannel& client, const std::atomic<bool>& stopping);
 
     std::optional<Credentials> required_;
-    int listen_fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stopping_{false};
-    mutable std::mutex mutex_;
-    std::vector<RecordedRequest> requests_;
-    std::thread thread_;
+    RequestLog log_;
+    LoopbackListener listener_;  // last: its thread stops before the rest goes
 };
 
 // The Basic credentials header value for a user and password ("Basic " + base64).

@@ -33,6 +33,51 @@ std::size_t content_length_of(const RecordedRequest& request) {
     return value.empty() ? 0 : std::stoul(value);
 }
 
+int listen_on_loopback(int& port) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) throw std::runtime_error("socket");
+    int yes = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd, 16) != 0) {
+        close(fd);
+        throw std::runtime_error("listen on 127.0.0.1");
+    }
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
+// Runs a reply script; ends early when the client goes away or the server stops.
+void run_script(ServerChannel& channel, const Reply& reply, const std::atomic<bool>& stopping) {
+    for (const Reply::Step& step : reply.steps()) {
+        if (stopping) return;
+        if (step.kind == Reply::Step::Kind::send) {
+            if (!channel.write_all(step.bytes)) return;
+        } else if (step.kind == Reply::Step::Kind::pause) {
+            const auto until = Clock::now() + step.duration;
+            while (Clock::now() < until) {
+                if (stopping || channel.peer_gone()) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        } else {
+            const std::string piece(64 * 1024, step.fill);
+            for (std::uint64_t left = step.count; left > 0;) {
+                std::size_t count =
+                    static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size()));
+                if (stopping || !channel.write_all(std::string_view(piece).substr(0, count)))
+                    return;
+                left -= count;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::string RecordedRequest::request_line() const {
@@ -145,26 +190,6 @@ bool ServerChannel::peer_gone() {
     return recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
-int listen_on_loopback(int& port) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) throw std::runtime_error("socket");
-    int yes = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(fd, 16) != 0) {
-        close(fd);
-        throw std::runtime_error("listen on 127.0.0.1");
-    }
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    return fd;
-}
-
 bool read_request(ServerChannel& channel, RecordedRequest& request,
                   const std::atomic<bool>& stopping) {
     std::string data;
@@ -191,6 +216,43 @@ bool read_request(ServerChannel& channel, RecordedRequest& request,
     return false;
 }
 
+void RequestLog::add(RecordedRequest request) {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(std::move(request));
+}
+
+std::vector<RecordedRequest> RequestLog::all() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+RecordedRequest RequestLog::last() const {
+    std::lock_guard lock(mutex_);
+    return requests_.empty() ? RecordedRequest{} : requests_.back();
+}
+
+LoopbackListener::LoopbackListener(
+    std::function<void(int fd, const std::atomic<bool>& stopping)> serve) {
+    // A client that goes away while a reply is written must not end the test process.
+    std::signal(SIGPIPE, SIG_IGN);
+    listen_fd_ = listen_on_loopback(port_);
+    thread_ = std::thread([this, serve = std::move(serve)] {
+        const auto end = Clock::now() + kLifetime;
+        while (!stopping_ && Clock::now() < end) {
+            pollfd waiting{listen_fd_, POLLIN, 0};
+            if (poll(&waiting, 1, 10) <= 0) continue;
+            int fd = accept(listen_fd_, nullptr, nullptr);
+            if (fd >= 0) serve(fd, stopping_);
+        }
+    });
+}
+
+LoopbackListener::~LoopbackListener() {
+    stopping_ = true;
+    thread_.join();
+    close(listen_fd_);
+}
+
 LoopbackServer::LoopbackServer(Handler handler, SSL_CTX* tls_context)
     : LoopbackServer(std::move(handler), tls_context, true) {}
 
@@ -199,84 +261,31 @@ LoopbackServer::LoopbackServer(Reply reply, SSL_CTX* tls_context)
                      reply.reads_request()) {}
 
 LoopbackServer::LoopbackServer(Handler handler, SSL_CTX* tls_context, bool reads_request)
-    : handler_(std::move(handler)), reads_request_(reads_request), tls_context_(tls_context) {
-    // A client that goes away while a TLS reply is written must not end the test process.
-    std::signal(SIGPIPE, SIG_IGN);
-    listen_fd_ = listen_on_loopback(port_);
-    thread_ = std::thread([this] { serve(); });
-}
+    : handler_(std::move(handler)),
+      reads_request_(reads_request),
+      tls_context_(tls_context),
+      listener_([this](int fd, const std::atomic<bool>& stopping) {
+          ServerChannel channel(fd, tls_context_.get());
+          if (channel.ok()) serve_connection(channel, stopping);
+      }) {}
 
-LoopbackServer::~LoopbackServer() {
-    stopping_ = true;
-    thread_.join();
-    close(listen_fd_);
-    if (tls_context_) SSL_CTX_free(tls_context_);
+LoopbackServer::~LoopbackServer() = default;
+
+void LoopbackServer::TlsContextFree::operator()(SSL_CTX* context) const {
+    SSL_CTX_free(context);
 }
 
 std::string LoopbackServer::url(std::string_view path) const {
-    return std::string(tls_context_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) +
+    return std::string(tls_context_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port()) +
            std::string(path);
 }
 
-std::vector<RecordedRequest> LoopbackServer::requests() const {
-    std::lock_guard lock(mutex_);
-    return requests_;
-}
-
-RecordedRequest LoopbackServer::last_request() const {
-    std::lock_guard lock(mutex_);
-    return requests_.empty() ? RecordedRequest{} : requests_.back();
-}
-
-void LoopbackServer::serve() {
-    const auto end = Clock::now() + kLifetime;
-    while (!stopping_ && Clock::now() < end) {
-        pollfd waiting{listen_fd_, POLLIN, 0};
-        if (poll(&waiting, 1, 10) <= 0) continue;
-        int fd = accept(listen_fd_, nullptr, nullptr);
-        if (fd < 0) continue;
-        ++connections_;
-        ServerChannel channel(fd, tls_context_);
-        if (channel.ok()) serve_connection(channel);
-    }
-}
-
-void LoopbackServer::serve_connection(ServerChannel& channel) {
+void LoopbackServer::serve_connection(ServerChannel& channel, const std::atomic<bool>& stopping) {
     // Each connection carries one exchange; the script's end closes it.
     RecordedRequest request;
-    if (!reads_request_) {
-        run_script(channel, handler_(request));
-        return;
+    if (reads_request_) {
+        if (!read_request(channel, request, stopping)) return;
+        log_.add(request);
     }
-    if (!read_request(channel, request, stopping_)) return;
-    {
-        std::lock_guard lock(mutex_);
-        requests_.push_back(request);
-    }
-    run_script(channel, handler_(request));
-}
-
-bool LoopbackServer::run_script(ServerChannel& channel, const Reply& reply) {
-    for (const Reply::Step& step : reply.steps()) {
-        if (stopping_) return false;
-        if (step.kind == Reply::Step::Kind::send) {
-            if (!channel.write_all(step.bytes)) return false;
-        } else if (step.kind == Reply::Step::Kind::pause) {
-            const auto until = Clock::now() + step.duration;
-            while (Clock::now() < until) {
-                if (stopping_ || channel.peer_gone()) return false;
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-        } else {
-            const std::string piece(64 * 1024, step.fill);
-            for (std::uint64_t left = step.count; left > 0;) {
-                std::size_t count =
-                    static_cast<std::size_t>(std::min<std::uint64_t>(left, piece.size()));
-                if (stopping_ || !channel.write_all(std::string_view(piece).substr(0, count)))
-                    return false;
-                left -= count;
-            }
-        }
-    }
-    return true;
+    run_script(channel, handler_(request), stopping);
 }

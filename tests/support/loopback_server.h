@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -68,6 +69,37 @@ Reply http_reply(std::string_view status_line, std::string_view body = {},
 // A byte channel over an accepted socket, optionally TLS.
 class ServerChannel;
 
+// The requests a server has seen, shared between its thread and the test.
+class RequestLog {
+  public:
+    void add(RecordedRequest request);
+    std::vector<RecordedRequest> all() const;
+    // The latest request; an empty one when none came.
+    RecordedRequest last() const;
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<RecordedRequest> requests_;
+};
+
+// A listening socket on 127.0.0.1 (on a free port) and a thread that accepts one connection
+// at a time and hands its socket to `serve`, which owns it; it stops when destroyed, or by
+// itself after a minute.
+class LoopbackListener {
+  public:
+    explicit LoopbackListener(std::function<void(int fd, const std::atomic<bool>& stopping)> serve);
+    ~LoopbackListener();
+    LoopbackListener(const LoopbackListener&) = delete;
+    LoopbackListener& operator=(const LoopbackListener&) = delete;
+    int port() const { return port_; }
+
+  private:
+    int listen_fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+
 class LoopbackServer {
   public:
     using Handler = std::function<Reply(const RecordedRequest&)>;
@@ -81,34 +113,28 @@ class LoopbackServer {
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-    int port() const { return port_; }
+    int port() const { return listener_.port(); }
     // "http://127.0.0.1:port" + path ("https://" for a TLS server).
     std::string url(std::string_view path = "/") const;
-    std::vector<RecordedRequest> requests() const;
+    std::vector<RecordedRequest> requests() const { return log_.all(); }
     // The latest request; an empty one when none came.
-    RecordedRequest last_request() const;
-    int connection_count() const { return connections_.load(); }
+    RecordedRequest last_request() const { return log_.last(); }
 
   private:
+    struct TlsContextFree {
+        void operator()(SSL_CTX* context) const;
+    };
+
     LoopbackServer(Handler handler, SSL_CTX* tls_context, bool reads_request);
-    void serve();
-    void serve_connection(ServerChannel& channel);
-    bool run_script(ServerChannel& channel, const Reply& reply);
+    void serve_connection(ServerChannel& channel, const std::atomic<bool>& stopping);
 
     Handler handler_;
     bool reads_request_ = true;  // false for a fixed reply that starts at once
-    SSL_CTX* tls_context_ = nullptr;
-    int listen_fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stopping_{false};
-    std::atomic<int> connections_{0};
-    mutable std::mutex mutex_;
-    std::vector<RecordedRequest> requests_;
-    std::thread thread_;
+    std::unique_ptr<SSL_CTX, TlsContextFree> tls_context_;
+    RequestLog log_;
+    LoopbackListener listener_;  // last: its thread stops before the rest goes
 };
 
-// Shared by the proxy: a listening socket on 127.0.0.1 with a free port.
-int listen_on_loopback(int& port);
 // Reads a request head and the body its Content-Length announces; false when the peer
 // closed or nothing complete arrived within the time-out.
 bool read_request(ServerChannel& channel, RecordedRequest& request,
