@@ -37,17 +37,17 @@ QFont font_from(const kit::StoredLook& look) {
 }  // namespace
 
 FormLabel::FormLabel(Kind kind, const kit::StoredLook& look, QWidget* parent)
-    : QFrame(parent),
+    : QWidget(parent),
       Control(static_cast<QWidget&>(*this)),
       kind_(kind),
       caption_(kit::look_string(look, caption_key)),
       text_colour_(kit::colour_ref_from(look.value(kit::look::text_colour, 0))),
       background_colour_(kit::colour_ref_from(look.value(background_colour_key, 0xffffff))),
-      text_flags_(text_flags_from(look)) {
+      text_flags_(text_flags_from(look)),
+      border_(kit::look_bool(look, border_key, false)) {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     setFont(font_from(look));
-    if (kit::look_bool(look, border_key, false)) setFrameStyle(QFrame::Panel | QFrame::Sunken);
     set_pointer(kit::look_int(look, pointer_key, property::pointer_arrow));
     set_picture(look.value(kit::look::picture).toByteArray());
 }
@@ -100,20 +100,23 @@ void FormLabel::set_picture(const QByteArray& bytes) {
     picture_ = frames.empty() ? QImage() : frames.front().image;
 }
 
-void FormLabel::paintEvent(QPaintEvent* event) {
+void FormLabel::paintEvent(QPaintEvent*) {
     if (kind_ == Kind::transparent_label) return;
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), kit::to_qcolor(background_colour_));
-        if (!picture_.isNull()) painter.drawImage(QPoint(0, 0), picture_);
-        if (!caption_.isEmpty()) {
-            painter.setPen(kit::to_qcolor(text_colour_));
-            QString shown = caption_;
-            shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            painter.drawText(contentsRect(), text_flags_, shown);
-        }
+    QPainter painter(this);
+    painter.fillRect(rect(), kit::to_qcolor(background_colour_));
+    if (!picture_.isNull()) painter.drawImage(QPoint(0, 0), picture_);
+    QRect text_area = rect();
+    if (border_) {
+        painter.setPen(QColor(0xa0, 0xa0, 0xa0));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        text_area.adjust(2, 2, -2, -2);
     }
-    QFrame::paintEvent(event);  // the border, over the face
+    if (!caption_.isEmpty()) {
+        painter.setPen(kit::to_qcolor(text_colour_));
+        QString shown = caption_;
+        shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        painter.drawText(text_area, text_flags_, shown);
+    }
 }
 
 void FormLabel::mousePressEvent(QMouseEvent* event) {

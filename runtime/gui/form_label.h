@@ -3,20 +3,20 @@
 // left presses and mouse moves with the position within itself.
 //
 // Stored-look keys: caption (text), text_colour and background_colour (0x00BBGGRR; a set
-// high byte is no colour; defaults black on white), border (bool, a sunken frame),
+// high byte is no colour; defaults black on white), border (bool, a thin grey frame),
 // align_h ("left" or "centre"), align_v ("top" or "centre", the default), wrap (bool),
 // font_face, font_size (pixels), font_weight (400 or 700; default 宋体 12 px regular),
 // picture (file bytes, drawn at its own size from the top-left corner), pointer (14 the
 // hand).
 #pragma once
 
-#include <QFrame>
 #include <QImage>
+#include <QWidget>
 #include <cstdint>
 
 #include "kit/kit.h"
 
-class FormLabel : public QFrame, public kit::Control {
+class FormLabel : public QWidget, public kit::Control {
   public:
     enum class Kind { label, picture_box, transparent_label };
     FormLabel(Kind kind, const kit::StoredLook& look, QWidget* parent);
@@ -39,6 +39,7 @@ class FormLabel : public QFrame, public kit::Control {
     std::uint32_t text_colour_;
     std::uint32_t background_colour_;
     int text_flags_;
+    bool border_;
     int pointer_ = 0;
     QByteArray picture_bytes_;
     QImage picture_;
