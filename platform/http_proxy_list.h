@@ -27,7 +27,6 @@ class ProxyList {
     // The proxy for a request of `scheme` ("http" or "https"): the first entry naming that
     // scheme, else the first entry naming none; nullopt means a direct connection.
     std::optional<ProxyServer> for_scheme(std::string_view scheme) const;
-    bool empty() const { return entries_.empty(); }
 
   private:
     std::vector<Entry> entries_;

@@ -72,6 +72,8 @@ size_t on_header_line(char* data, size_t size, size_t count, void* user) {
         exchange.header_section.clear();
         exchange.header_complete = false;
         exchange.status = status_code_of(line);
+    } else if (exchange.header_complete) {
+        return size * count;  // trailer lines after a chunked body are not part of the header
     }
     exchange.header_section.append(line);
     exchange.header_section.append("\r\n");
