@@ -215,9 +215,9 @@ TEST(HttpSession, GivesTheFinalHeaderSectionWithCrLfLines) {
               "HTTP/1.1 404 Not Found\r\nset-COOKIE: a=1; path=/\r\nContent-Length: 3\r\n\r\n");
     EXPECT_EQ(outcome.body, "abc");
 
-    LoopbackServer chunked(Reply(
-        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
-        "3\r\nabc\r\n2\r\nde\r\n0\r\nX-Trailer: t\r\n\r\n"));
+    LoopbackServer chunked(
+        Reply("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+              "3\r\nabc\r\n2\r\nde\r\n0\r\nX-Trailer: t\r\n\r\n"));
     outcome = run(Call(chunked.url()));
     EXPECT_EQ(outcome.headers, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
     EXPECT_EQ(outcome.body, "abcde");
