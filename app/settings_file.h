@@ -1,0 +1,15 @@
+// The one setting kept between runs, the favourites folder, in the settings file next to
+// the program (INI: section "收藏", key "地址").
+#pragma once
+
+#include "runtime/text.h"
+
+// The settings file: the program's folder + "/ZQ_scdz.ini".
+Text settings_file_path();
+// The program's folder + "/我的收藏".
+Text default_favourites_folder();
+
+// The start-up's last step: the favourites folder comes from the settings file, which is
+// created with the default folder when it is missing or names none. The favourites label
+// shows the folder, and the folder is created (one level) when nothing of its name exists.
+void load_favourites_folder_setting();

@@ -1,0 +1,119 @@
+#include "app/startup_sequence.h"
+
+#include "app/program_globals.h"
+#include "app/settings_file.h"
+#include "app/site_addresses.h"
+#include "app/window_names.h"
+#include "browse/grid_fill.h"
+#include "browse/page_mapping.h"
+#include "browse/paging_buttons.h"
+#include "browse/panel_controls.h"
+#include "browse/parsing/list_page_parsing.h"
+#include "runtime/numbers.h"
+#include "runtime/user_services.h"
+#include "runtime/window.h"
+#include "runtime/window_properties.h"
+#include "web/http_fetch_page.h"
+#include "web/marker_cutters.h"
+
+namespace {
+
+constexpr int use_count_base = 19500;
+constexpr int update_link_colour = 0xff0000;
+
+// The page, or the empty text when it cannot be fetched.
+Text fetch(const Text& address) {
+    return http_fetch_page(address);
+}
+
+void set_search_progress(int position) {
+    set_property(main_window, "搜索_进度条", property::progress_position, position);
+}
+
+void set_search_status(const Text& status) {
+    set_property(main_window, "搜索_载入状态", property::kit_label_text, status);
+}
+
+// Steps 2 to 6: the announcement, the latest version and the group key.
+void read_announcement() {
+    const Text block = announcement_block(fetch(announcement_page_address()));
+    set_search_progress(20);
+    set_property(main_window, "标签_公告", property::label_caption,
+                 gbk("公告：") + announcement_field(block, 3) + announcement_field(block, 4));
+    set_search_progress(30);
+    globals.latest_version = to_double(announcement_field(block, 1));
+    set_search_progress(40);
+    globals.group_key = announcement_field(block, 9) + announcement_field(block, 10);
+    set_search_progress(50);
+}
+
+void read_use_count() {
+    const Text thread = fetch(site_hosts().forum_thread_url);
+    const double count = to_double(text_between(thread, gbk("阅读："), gbk("</li>")));
+    set_property(main_window, "标签_累计使用", property::label_caption,
+                 gbk("累计使用：") + to_text(count + use_count_base));
+    set_search_progress(60);
+}
+
+// True when the user took the offer: the update window has been shown and closed, and the
+// main window is on its way out.
+bool offer_update() {
+    if (!real_greater(globals.latest_version, program_version)) return false;
+    if (message_box(gbk("发现新版本，是否进入下载界面？"), MessageButtons::ok_cancel) ==
+        MessageResult::ok) {
+        load_window(update_window, {}, true);
+        destroy_window(main_window);
+        return true;
+    }
+    // The red colour is what makes the label a link to the update window.
+    set_property(main_window, "标签_更新状态", property::label_caption, gbk("发现新版本"));
+    set_property(main_window, "标签_更新状态", property::label_text_colour, update_link_colour);
+    set_property(main_window, "标签_更新状态", property::pointer, property::pointer_hand);
+    return false;
+}
+
+void show_latest_pictures() {
+    SearchPanelState& panel = globals.search_panel;
+    const Text page_text =
+        fetch(Text::from_bytes("http://") + site_hosts().meme_site + gbk("/photo/list/?page=1"));
+    set_search_progress(70);
+    extract_image_urls(page_text, panel.latest_list);
+
+    panel.page = 1;
+    panel.site_page = 1;
+    const PaginationMarkers markers = latest_list_pagination_markers();
+    panel.total = total_pages(read_last_site_page(page_text, markers.left, markers.right),
+                              latest_pages_per_site_page);
+    set_property(main_window, "搜索_页码", property::kit_label_text,
+                 to_text(panel.page) + gbk("/") + to_text(panel.total));
+    set_property(main_window, "搜索_统计", property::kit_label_text,
+                 gbk("共找到") + to_text(static_cast<double>(panel.total) * pictures_per_page) +
+                     gbk("张图片"));
+    panel.search_mode = 1;
+    globals.sets_panel.first_load = 1;
+    globals.templates_panel.first_load = 1;
+    set_search_progress(100);
+    set_search_status(gbk("完毕"));
+    search_show_eight(panel.latest_list, 1);
+    search_update_paging_buttons();
+}
+
+}  // namespace
+
+Text announcement_block(const Text& page) {
+    return text_between(page, gbk("nav nav2 fixedNavPos "), gbk("headerCusRigh"));
+}
+
+Text announcement_field(const Text& block, int number) {
+    const Text marker = gbk("文本") + to_text(number);
+    return text_between(block, marker, marker);
+}
+
+void run_startup_sequence() {
+    set_search_status(gbk("载入中."));
+    read_announcement();
+    read_use_count();
+    if (offer_update()) return;
+    show_latest_pictures();
+    load_favourites_folder_setting();
+}

@@ -1,0 +1,68 @@
+#include "browse/paging_buttons.h"
+
+#include "app/program_globals.h"
+#include "app/window_names.h"
+#include "browse/panel_controls.h"
+#include "runtime/window.h"
+#include "runtime/window_properties.h"
+
+namespace {
+
+constexpr int enabled = 0;
+constexpr int disabled = 1;
+
+// Rules 1 to 3, which every panel shares.
+PagingButtonFlags first_three_rules(int page, int total) {
+    PagingButtonFlags flags;
+    const auto set = [&flags](int previous, int next, int first) {
+        flags.previous = previous;
+        flags.next = next;
+        flags.first = first;
+        flags.jump = enabled;
+    };
+    if (1 < page && page < total) set(enabled, enabled, enabled);
+    if (page == 1) set(disabled, enabled, disabled);
+    // After the rule for page 1: on page 1 of 1 only next stays disabled.
+    if (page == total) set(enabled, disabled, enabled);
+    return flags;
+}
+
+void apply(const GridPanelControls& panel, const PagingButtonFlags& flags) {
+    const auto write = [](std::string_view button, const std::optional<int>& flag) {
+        if (flag) set_property(main_window, button, property::button_disabled, *flag);
+    };
+    write(panel.previous_button, flags.previous);
+    write(panel.next_button, flags.next);
+    write(panel.first_button, flags.first);
+    write(panel.jump_button, flags.jump);
+    set_property(main_window, panel.jump_box, property::edit_content, Text{});
+}
+
+}  // namespace
+
+PagingButtonFlags paging_button_flags(int page, int total) {
+    PagingButtonFlags flags = first_three_rules(page, total);
+    if (total < page || page < 1) flags = {disabled, disabled, disabled, disabled};
+    return flags;
+}
+
+PagingButtonFlags sets_paging_button_flags(int page, int total) {
+    PagingButtonFlags flags = first_three_rules(page, total);
+    flags.jump.reset();
+    return flags;
+}
+
+void search_update_paging_buttons() {
+    const SearchPanelState& state = globals.search_panel;
+    apply(search_panel_controls, paging_button_flags(state.page, state.total));
+}
+
+void sets_update_paging_buttons() {
+    const PanelState& state = globals.sets_panel;
+    apply(sets_panel_controls, sets_paging_button_flags(state.page, state.total));
+}
+
+void templates_update_paging_buttons() {
+    const PanelState& state = globals.templates_panel;
+    apply(templates_panel_controls, paging_button_flags(state.page, state.total));
+}

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# End to end: the local meme site on its default port (the program's built-in hosts point
+# there), and a copy of the program, alone in an empty folder, under its own Xvfb. Once its
+# main window appears, the eight boxes of the search panel show the first eight pictures the
+# site lists, in order (each picture is drawn on a colour of its own, which the screen
+# shows), the settings file and the favourites folder exist, and the program still runs.
+# Usage: startup_pictures_test.sh <memegrid executable>
+set -euo pipefail
+
+program=$1
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+site_pid=""
+stop() {
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+cleanup() {
+    [ -z "$program_pid" ] || stop "$program_pid"
+    [ -z "$site_pid" ] || stop "$site_pid"
+    [ -z "$xvfb_pid" ] || stop "$xvfb_pid"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The screen is read with Pillow; Debian's own interpreter has it (python3-pil).
+checker=""
+for candidate in python3 /usr/bin/python3; do
+    if "$candidate" -c 'import PIL.ImageGrab' 2>/dev/null; then
+        checker=$candidate
+        break
+    fi
+done
+[ -n "$checker" ] || fail "no python3 with Pillow (python3-pil) to read the screen"
+
+# The site on its default port, unless one already listens there (a demo started by
+# scripts/run.sh serves the same pages). It stops by itself once left idle.
+coproc SITE { exec python3 "$source_dir/site/meme_site.py" --idle-exit 60 2>&1; }
+site_pid=$SITE_PID
+ca=""
+if read -r -t 30 -u "${SITE[0]}" first_line && [[ $first_line == port* ]]; then
+    read -r -t 30 -u "${SITE[0]}" ca_line || fail "the site named no CA"
+    ca=${ca_line#ca }
+else
+    stop "$site_pid"
+    site_pid=""
+    (exec 3<>/dev/tcp/127.0.0.1/18765) 2>/dev/null ||
+        fail "the local meme site did not start: ${first_line:-no answer}"
+    ca=$source_dir/site/.state/ca.pem
+fi
+
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 20 -u "$display_fd" display || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$display"
+
+mkdir "$work/program"
+cp "$program" "$work/program/memegrid"
+(cd / && SSL_CERT_FILE=$ca exec "$work/program/memegrid") >"$work/program.log" 2>&1 &
+program_pid=$!
+
+# The window is shown once the start-up, downloads included, has ended.
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^main$' | head -n 1) ||
+    fail "no main window appeared: $(cat "$work/program.log")"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+
+# Box i of the search panel (the panel lies at 6,56 in the window, the boxes at 2,72 and
+# 2,272 in the panel, 150x180, four to a row) must show pool picture i: the most common
+# saturated colour in the box has that picture's hue. The screen is read a few times, as
+# the window may still be painting.
+result=""
+for _ in $(seq 1 20); do
+    if result=$("$checker" - "$source_dir/site" "$DISPLAY" "$X" "$Y" <<'EOF'
+import colorsys
+import sys
+
+from PIL import ImageGrab
+
+sys.path.insert(0, sys.argv[1])
+from pool import POOL  # noqa: E402
+
+display, window_x, window_y = sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+screen = ImageGrab.grab(xdisplay=display).convert("RGB")
+box_places = [(2, 72), (160, 72), (322, 72), (482, 72), (2, 272), (160, 272), (320, 272), (480, 272)]
+wrong = []
+for number, (left, top) in enumerate(box_places, start=1):
+    x, y = window_x + 6 + left, window_y + 56 + top
+    counts = {}
+    for red, green, blue in screen.crop((x, y, x + 150, y + 180)).getdata():
+        hue, saturation, value = colorsys.rgb_to_hsv(red / 255, green / 255, blue / 255)
+        if saturation > 0.3 and value > 0.5:
+            key = round(hue * 360)
+            counts[key] = counts.get(key, 0) + 1
+    expected = round(colorsys.rgb_to_hsv(*[c / 255 for c in POOL[number - 1].colour])[0] * 360)
+    shown = max(counts, key=counts.get) if counts else None
+    if shown is None or min(abs(shown - expected), 360 - abs(shown - expected)) > 4:
+        wrong.append(f"box {number} shows hue {shown}, picture {number} has {expected}")
+print("; ".join(wrong))
+sys.exit(1 if wrong else 0)
+EOF
+    ); then
+        break
+    fi
+    sleep 0.5
+done
+[ -z "$result" ] || fail "the search panel does not show the site's first pictures: $result"
+
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
+[ -f "$work/program/ZQ_scdz.ini" ] || fail "no settings file next to the program"
+[ -d "$work/program/我的收藏" ] || fail "no favourites folder next to the program"
+echo "PASS: the program shows the site's first eight pictures"
