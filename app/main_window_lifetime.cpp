@@ -1,11 +1,11 @@
 #include "app/main_window_lifetime.h"
 
 #include "app/program_globals.h"
+#include "app/startup_sequence.h"
 #include "runtime/files.h"
 
-// The start-up sequence runs here, before the window is first shown; for now there is
-// nothing to do before the main window appears.
-void on_main_window_created(const EventArgs&) {}
+// The start-up sequence runs here, before the window is first shown.
+void on_main_window_created(const EventArgs&) { run_startup_sequence(); }
 
 // A file that is already gone or cannot be deleted is skipped without a word; the list
 // stays as it is until the globals are freed.
