@@ -6,6 +6,7 @@
 
 #include "kit/kit.h"
 #include "runtime/gui/qt_user_services.h"
+#include "runtime/gui/window_events.h"
 #include "runtime/process_events.h"
 #include "runtime/run_directory.h"
 #include "runtime/user_services.h"
@@ -48,7 +49,10 @@ void initialise_run_time() {
     std::error_code ignored;
     std::filesystem::current_path(to_utf8(run_directory()), ignored);
     kit::install_font_substitutions();
-    set_process_events_hook([] { QCoreApplication::processEvents(); });
+    set_process_events_hook([] {
+        NestedEventLoop nested;
+        QCoreApplication::processEvents();
+    });
     desktop_services() = std::make_unique<QtUserServices>();
     set_user_services(desktop_services().get());
 }

@@ -17,9 +17,17 @@ std::map<HandlerKey, Handler>& handlers() {
     return bound;
 }
 
-// One list per handler running, innermost last: the windows it asked to destroy.
-std::vector<std::vector<std::string>>& destroys_waiting() {
-    static std::vector<std::vector<std::string>> waiting;
+// One entry per handler running, innermost last, with the windows it asked to destroy. A
+// nested event loop (a modal window, processing pending events) adds an entry of its own
+// that holds nothing back: what is asked there outside any handler happens at once, since
+// the handler that waits below it may not return before the loop has ended.
+struct DestroysWaiting {
+    bool nested_loop = false;
+    std::vector<std::string> windows;
+};
+
+std::vector<DestroysWaiting>& destroys_waiting() {
+    static std::vector<DestroysWaiting> waiting;
     return waiting;
 }
 
@@ -84,16 +92,24 @@ void dispatch_event(std::string_view window, std::string_view control, Event eve
         std::cerr << "memegrid: the handler of " << describe(window, control, event)
                   << " failed: " << error.what() << '\n';
     }
-    const std::vector<std::string> destroys = std::move(destroys_waiting().back());
+    const std::vector<std::string> destroys = std::move(destroys_waiting().back().windows);
     destroys_waiting().pop_back();
     for (const std::string& name : destroys)
         destroy_window_now(name);
 }
 
 void destroy_window(std::string_view window) {
-    if (destroys_waiting().empty()) {
+    if (destroys_waiting().empty() || destroys_waiting().back().nested_loop) {
         destroy_window_now(window);
     } else {
-        destroys_waiting().back().emplace_back(window);
+        destroys_waiting().back().windows.emplace_back(window);
     }
+}
+
+NestedEventLoop::NestedEventLoop() {
+    destroys_waiting().push_back({.nested_loop = true, .windows = {}});
+}
+
+NestedEventLoop::~NestedEventLoop() {
+    destroys_waiting().pop_back();
 }

@@ -20,3 +20,14 @@ void dispatch_event(std::string_view window, std::string_view control, Event eve
 // Closes an open window now: its owned windows first, then its will_be_destroyed event;
 // ends the message loop when it was the last window.
 void destroy_window_now(std::string_view window);
+
+// Marks the time an event loop runs inside a handler (a modal window's loop, processing
+// pending events): a destroy asked for there outside any handler takes effect at once
+// instead of waiting for the handler below, which cannot return before the loop ends.
+class NestedEventLoop {
+  public:
+    NestedEventLoop();
+    ~NestedEventLoop();
+    NestedEventLoop(const NestedEventLoop&) = delete;
+    NestedEventLoop& operator=(const NestedEventLoop&) = delete;
+};

@@ -141,6 +141,7 @@ void load_window(std::string_view name, std::string_view owner, bool modal) {
     show_and_activate(*created->widget);
     QEventLoop loop;
     created->modal_loop = &loop;
+    NestedEventLoop nested;
     loop.exec();
 }
 

@@ -47,7 +47,8 @@ TEST_F(StartupWithANewerVersion, AcceptedOfferShowsTheUpdateWindowThenEndsTheMai
         if (!window_is_open(update_window)) return;
         user.stop();
         update_window_was_modal = window_widget(update_window)->isModal();
-        destroy_window_now(update_window);
+        // As the window manager's close does: outside any handler, inside the modal loop.
+        window_widget(update_window)->close();
     });
     user.start(5);
     start();
