@@ -5,7 +5,9 @@
 #include "runtime/files.h"
 
 // The start-up sequence runs here, before the window is first shown.
-void on_main_window_created(const EventArgs&) { run_startup_sequence(); }
+void on_main_window_created(const EventArgs&) {
+    run_startup_sequence();
+}
 
 // A file that is already gone or cannot be deleted is skipped without a word; the list
 // stays as it is until the globals are freed.

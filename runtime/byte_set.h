@@ -7,7 +7,9 @@
 
 using ByteSet = std::vector<std::uint8_t>;
 
-inline ByteSet byte_set_from(std::string_view bytes) { return ByteSet(bytes.begin(), bytes.end()); }
+inline ByteSet byte_set_from(std::string_view bytes) {
+    return ByteSet(bytes.begin(), bytes.end());
+}
 inline std::string_view byte_set_view(const ByteSet& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }

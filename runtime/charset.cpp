@@ -7,7 +7,7 @@
 namespace {
 
 class IconvHandle {
-public:
+  public:
     IconvHandle(const char* from, const char* to) : handle_(iconv_open(to, from)) {}
     ~IconvHandle() {
         if (ok()) iconv_close(handle_);
@@ -17,7 +17,7 @@ public:
     bool ok() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
     iconv_t get() const { return handle_; }
 
-private:
+  private:
     iconv_t handle_;
 };
 
@@ -47,7 +47,9 @@ std::size_t bad_char_length(std::string_view from, const unsigned char* p, std::
 
 }  // namespace
 
-bool charset_is_known(const char* from, const char* to) { return IconvHandle(from, to).ok(); }
+bool charset_is_known(const char* from, const char* to) {
+    return IconvHandle(from, to).ok();
+}
 
 std::string convert_charset(std::string_view input, const char* from, const char* to,
                             std::string_view replacement) {

@@ -32,7 +32,9 @@ std::string ascii_number_chars(const std::string& s) {
     return out;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -45,19 +47,24 @@ Text to_text(double value) {
     return Text::from_bytes(s);
 }
 
-Text to_text(int value) { return Text::from_bytes(std::to_string(value)); }
+Text to_text(int value) {
+    return Text::from_bytes(std::to_string(value));
+}
 
 double to_double(const Text& text) {
     std::string s = ascii_number_chars(text.bytes());
     std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) ++i;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n'))
+        ++i;
     std::size_t begin = i;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     std::size_t digits = 0;
-    while (i < s.size() && is_digit(s[i])) ++i, ++digits;
+    while (i < s.size() && is_digit(s[i]))
+        ++i, ++digits;
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && is_digit(s[i])) ++i, ++digits;
+        while (i < s.size() && is_digit(s[i]))
+            ++i, ++digits;
     }
     if (digits == 0) return 0;
     // An exponent counts only when digits follow it.
@@ -65,7 +72,8 @@ double to_double(const Text& text) {
         std::size_t j = i + 1;
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
         if (j < s.size() && is_digit(s[j])) {
-            while (j < s.size() && is_digit(s[j])) ++j;
+            while (j < s.size() && is_digit(s[j]))
+                ++j;
             i = j;
         }
     }
@@ -73,7 +81,9 @@ double to_double(const Text& text) {
     return std::isfinite(value) ? value : 0;
 }
 
-int to_int(const Text& text) { return truncate_to_int(to_double(text)); }
+int to_int(const Text& text) {
+    return truncate_to_int(to_double(text));
+}
 
 int truncate_to_int(double value) {
     if (std::isnan(value)) return 0;

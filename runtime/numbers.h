@@ -10,7 +10,9 @@
 // Up to 13 significant digits; whole numbers have no decimal point.
 Text to_text(double value);
 Text to_text(int value);
-inline Text to_text(std::int64_t value) { return to_text(static_cast<double>(value)); }
+inline Text to_text(std::int64_t value) {
+    return to_text(static_cast<double>(value));
+}
 
 // Full-width digits and signs read as ASCII, leading blanks skipped, the longest leading
 // number taken; 0 when the text does not begin with a number.
@@ -24,6 +26,12 @@ int truncate_to_int(double value);
 double real_remainder(double dividend, double divisor);
 
 constexpr double kRealTolerance = 1e-7;
-inline bool real_greater(double a, double b) { return a - b > kRealTolerance; }
-inline bool real_less(double a, double b) { return b - a > kRealTolerance; }
-inline bool real_equal(double a, double b) { return !real_greater(a, b) && !real_less(a, b); }
+inline bool real_greater(double a, double b) {
+    return a - b > kRealTolerance;
+}
+inline bool real_less(double a, double b) {
+    return b - a > kRealTolerance;
+}
+inline bool real_equal(double a, double b) {
+    return !real_greater(a, b) && !real_less(a, b);
+}

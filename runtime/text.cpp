@@ -2,6 +2,10 @@
 
 #include "runtime/charset.h"
 
-Text gbk(std::string_view utf8) { return Text::from_bytes(convert_charset(utf8, "UTF-8", "CP936", "?")); }
+Text gbk(std::string_view utf8) {
+    return Text::from_bytes(convert_charset(utf8, "UTF-8", "CP936", "?"));
+}
 
-std::string to_utf8(const Text& text) { return convert_charset(text.bytes(), "CP936", "UTF-8", "?"); }
+std::string to_utf8(const Text& text) {
+    return convert_charset(text.bytes(), "CP936", "UTF-8", "?");
+}

@@ -10,7 +10,7 @@
 #include <string_view>
 
 class Text {
-public:
+  public:
     Text() = default;
     // Takes raw GBK bytes as they are; use gbk() for UTF-8 literals.
     static Text from_bytes(std::string gbk_bytes) { return Text(std::move(gbk_bytes)); }
@@ -37,7 +37,7 @@ public:
         return a.bytes_ <=> b.bytes_;
     }
 
-private:
+  private:
     explicit Text(std::string bytes) : bytes_(std::move(bytes)) {}
     std::string bytes_;
 };
@@ -48,7 +48,11 @@ Text gbk(std::string_view utf8);
 std::string to_utf8(const Text& text);
 
 // Shows a text as UTF-8 in test failure messages.
-inline void PrintTo(const Text& text, std::ostream* out) { *out << '"' << to_utf8(text) << '"'; }
+inline void PrintTo(const Text& text, std::ostream* out) {
+    *out << '"' << to_utf8(text) << '"';
+}
 
 // True for a byte that starts a two-byte GBK character (when a byte follows it).
-inline bool is_gbk_lead_byte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+inline bool is_gbk_lead_byte(unsigned char byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}

@@ -6,7 +6,7 @@
 #include "runtime/text.h"
 
 class TextList {
-public:
+  public:
     TextList() = default;
     TextList(std::initializer_list<Text> items) : items_(items) {}
 
@@ -22,6 +22,6 @@ public:
     auto end() const { return items_.end(); }
     friend bool operator==(const TextList&, const TextList&) = default;
 
-private:
+  private:
     std::vector<Text> items_;
 };

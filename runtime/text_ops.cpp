@@ -16,7 +16,9 @@ std::size_t char_width(const Bytes& s, std::size_t i) {
     return (is_gbk_lead_byte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) ? 2 : 1;
 }
 
-unsigned char fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+unsigned char fold(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+}
 
 bool matches_at(const Bytes& s, std::size_t i, const Bytes& needle, bool ignore_case) {
     if (i + needle.size() > s.size()) return false;
@@ -50,11 +52,15 @@ bool is_blank_at(const Bytes& s, std::size_t i, std::size_t* width) {
     return false;
 }
 
-std::size_t start_index(int start) { return start < 1 ? 0 : static_cast<std::size_t>(start - 1); }
+std::size_t start_index(int start) {
+    return start < 1 ? 0 : static_cast<std::size_t>(start - 1);
+}
 
 }  // namespace
 
-int text_byte_length(const Text& text) { return static_cast<int>(text.size()); }
+int text_byte_length(const Text& text) {
+    return static_cast<int>(text.size());
+}
 
 Text text_left(const Text& text, int count) {
     return Text::from_bytes(text.bytes().substr(0, clamp_count(count, text.size())));
@@ -135,7 +141,8 @@ TextList split_text(const Text& text, const Text& separator, int max_count) {
 Text trim_start(const Text& text) {
     const Bytes& s = text.bytes();
     std::size_t i = 0, w = 0;
-    while (i < s.size() && is_blank_at(s, i, &w)) i += w;
+    while (i < s.size() && is_blank_at(s, i, &w))
+        i += w;
     return Text::from_bytes(s.substr(i));
 }
 
@@ -154,7 +161,9 @@ Text trim_end(const Text& text) {
     return Text::from_bytes(s.substr(0, keep));
 }
 
-Text trim_text(const Text& text) { return trim_end(trim_start(text)); }
+Text trim_text(const Text& text) {
+    return trim_end(trim_start(text));
+}
 
 Text remove_spaces(const Text& text) {
     const Bytes& s = text.bytes();
@@ -180,13 +189,18 @@ Text to_lower(const Text& text) {
     return Text::from_bytes(std::move(s));
 }
 
-Text char_from_code(int code) { return Text::from_bytes(Bytes(1, static_cast<char>(code & 0xFF))); }
+Text char_from_code(int code) {
+    return Text::from_bytes(Bytes(1, static_cast<char>(code & 0xFF)));
+}
 
-Text spaces(int count) { return Text::from_bytes(Bytes(clamp_count(count, 1u << 30), ' ')); }
+Text spaces(int count) {
+    return Text::from_bytes(Bytes(clamp_count(count, 1u << 30), ' '));
+}
 
 Text repeat_text(int times, const Text& text) {
     Bytes out;
-    for (int i = 0; i < times; ++i) out += text.bytes();
+    for (int i = 0; i < times; ++i)
+        out += text.bytes();
     return Text::from_bytes(std::move(out));
 }
 

@@ -4,15 +4,18 @@
 
 namespace {
 
-Text raw(std::string_view bytes) { return Text::from_bytes(bytes); }
+Text raw(std::string_view bytes) {
+    return Text::from_bytes(bytes);
+}
 
 TEST(ToText, ThirteenSignificantDigitsAndWholeNumbersPlain) {
     struct Case {
         double value;
         const char* expected;
-    } cases[] = {{19500, "19500"}, {1.7, "1.7"},  {0.1 + 0.2, "0.3"}, {-3, "-3"},
+    } cases[] = {{19500, "19500"}, {1.7, "1.7"},       {0.1 + 0.2, "0.3"},          {-3, "-3"},
                  {-0.0, "0"},      {2.5e-3, "0.0025"}, {1234567.891, "1234567.891"}};
-    for (const Case& c : cases) EXPECT_EQ(to_text(c.value), raw(c.expected)) << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(to_text(c.value), raw(c.expected)) << c.value;
     EXPECT_EQ(to_text(42), raw("42"));
 }
 
@@ -20,10 +23,11 @@ TEST(ToDouble, LongestLeadingNumberAfterBlanks) {
     struct Case {
         const char* text;
         double expected;
-    } cases[] = {{"  12.5abc", 12.5}, {"-3", -3},     {"abc", 0},   {"", 0},     {".5", 0.5},
-                 {"1e3x", 1000},      {"1ex", 1},     {"+7", 7},    {"-", 0},    {"0x10", 0},
+    } cases[] = {{"  12.5abc", 12.5}, {"-3", -3},   {"abc", 0}, {"", 0},  {".5", 0.5},
+                 {"1e3x", 1000},      {"1ex", 1},   {"+7", 7},  {"-", 0}, {"0x10", 0},
                  {"inf", 0},          {"12 34", 12}};
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(to_double(raw(c.text)), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(to_double(raw(c.text)), c.expected) << c.text;
     // Full-width digits, point and blank read as ASCII.
     EXPECT_DOUBLE_EQ(to_double(gbk("　１２．５")), 12.5);
     EXPECT_DOUBLE_EQ(to_double(gbk("中12")), 0);

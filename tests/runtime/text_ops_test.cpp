@@ -4,12 +4,16 @@
 
 namespace {
 
-Text raw(std::string_view bytes) { return Text::from_bytes(bytes); }
+Text raw(std::string_view bytes) {
+    return Text::from_bytes(bytes);
+}
 
 TEST(GbkLiteral, ConvertsUtf8SourceToGbkBytes) {
     EXPECT_EQ(gbk("中").bytes(), "\xD6\xD0");
     EXPECT_EQ(gbk("信息：").bytes(), "\xD0\xC5\xCF\xA2\xA3\xBA");
-    EXPECT_EQ(to_utf8(raw("\xD6\xD0" "a")), "中a");
+    EXPECT_EQ(to_utf8(raw("\xD6\xD0"
+                          "a")),
+              "中a");
     // A character GBK lacks, and bytes that are not GBK, become question marks.
     EXPECT_EQ(gbk("\xF0\x9F\x98\x80").bytes(), "?");
     EXPECT_EQ(to_utf8(raw("a\xFF")), "a?");
@@ -31,7 +35,9 @@ TEST(TextCut, LeftRightMidClampOutOfRangeCounts) {
 
 TEST(FindText, StepsOverTwoByteCharactersAndHonoursStart) {
     // "\xB0\x61" is one GBK character whose trail byte is 'a': no match inside it.
-    Text t = raw("\xB0\x61" "xa");
+    Text t =
+        raw("\xB0\x61"
+            "xa");
     EXPECT_EQ(find_text(t, raw("a")), 4);
     EXPECT_EQ(find_text(t, raw("a"), 2), 2);  // counted from the search's start
     EXPECT_EQ(find_text(t, raw("A")), -1);
