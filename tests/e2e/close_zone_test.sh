@@ -5,31 +5,8 @@
 set -euo pipefail
 
 program=$1
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-stop() {
-    kill "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
-}
-cleanup() {
-    [ -z "$program_pid" ] || stop "$program_pid"
-    [ -z "$xvfb_pid" ] || stop "$xvfb_pid"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Xvfb picks a free display number itself and writes it to the descriptor it is given.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 20 -u "$display_fd" display || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$display"
+source "$(dirname "$0")/e2e_session.sh"
+start_xvfb
 
 cp "$program" "$work/memegrid"
 (cd / && exec "$work/memegrid") >"$work/program.log" 2>&1 &

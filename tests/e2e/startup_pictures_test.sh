@@ -9,26 +9,7 @@ set -euo pipefail
 
 program=$1
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-site_pid=""
-stop() {
-    kill "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
-}
-cleanup() {
-    [ -z "$program_pid" ] || stop "$program_pid"
-    [ -z "$site_pid" ] || stop "$site_pid"
-    [ -z "$xvfb_pid" ] || stop "$xvfb_pid"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/e2e_session.sh"
 
 # The screen is read with Pillow; Debian's own interpreter has it (python3-pil).
 checker=""
@@ -56,11 +37,7 @@ else
     ca=$source_dir/site/.state/ca.pem
 fi
 
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 20 -u "$display_fd" display || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$display"
+start_xvfb
 
 mkdir "$work/program"
 cp "$program" "$work/program/memegrid"
