@@ -2,7 +2,7 @@
 # Installs, from Debian's packages, whatever of the build and test tools this machine lacks.
 set -euo pipefail
 packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config clang-format git
     qt6-base-dev libcurl4-openssl-dev libssl-dev libpcre2-dev libpng-dev libjpeg62-turbo-dev libgif-dev
     libgtest-dev libgmock-dev
     xvfb xdotool xclip x11-utils openssl python3 python3-pil

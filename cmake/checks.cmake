@@ -1,0 +1,7 @@
+# Checks of the source tree itself.
+find_program(CLANG_FORMAT clang-format)
+find_program(GIT git)
+if(CLANG_FORMAT AND GIT AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/.git)
+    add_test(NAME source_format COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check-format.sh)
+    set_tests_properties(source_format PROPERTIES LABELS memegrid_checks TIMEOUT 120)
+endif()
