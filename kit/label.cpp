@@ -12,14 +12,10 @@
 namespace kit {
 namespace {
 
+// A label that does not wrap keeps its text on one line.
 int text_flags_from(const StoredLook& look) {
-    const int horizontal = look_string(look, look::align_h) == QLatin1String("centre")
-                               ? Qt::AlignHCenter
-                               : Qt::AlignLeft;
-    const int vertical =
-        look_string(look, look::align_v) == QLatin1String("top") ? Qt::AlignTop : Qt::AlignVCenter;
-    const int wrapping = look_bool(look, look::wrap, true) ? Qt::TextWordWrap : Qt::TextSingleLine;
-    return horizontal | vertical | wrapping;
+    const int flags = text_layout_flags(look, true);
+    return flags & Qt::TextWordWrap ? flags : flags | Qt::TextSingleLine;
 }
 
 }  // namespace

@@ -17,15 +17,6 @@ constexpr QLatin1StringView background_colour_key{"background_colour"};
 constexpr QLatin1StringView border_key{"border"};
 constexpr QLatin1StringView pointer_key{"pointer"};
 
-int text_flags_from(const kit::StoredLook& look) {
-    const int horizontal =
-        kit::look_string(look, kit::look::align_h) == "centre" ? Qt::AlignHCenter : Qt::AlignLeft;
-    const int vertical =
-        kit::look_string(look, kit::look::align_v) == "top" ? Qt::AlignTop : Qt::AlignVCenter;
-    const int wrapping = kit::look_bool(look, kit::look::wrap, false) ? Qt::TextWordWrap : 0;
-    return horizontal | vertical | wrapping;
-}
-
 QFont font_from(const kit::StoredLook& look) {
     QFont font(kit::look_string(look, kit::look::font_face, QStringLiteral("宋体")));
     font.setPixelSize(kit::look_int(look, kit::look::font_size, 12));
@@ -43,7 +34,7 @@ FormLabel::FormLabel(Kind kind, const kit::StoredLook& look, QWidget* parent)
       caption_(kit::look_string(look, caption_key)),
       text_colour_(kit::colour_ref_from(look.value(kit::look::text_colour, 0))),
       background_colour_(kit::colour_ref_from(look.value(background_colour_key, 0xffffff))),
-      text_flags_(text_flags_from(look)),
+      text_flags_(kit::text_layout_flags(look, false)),
       border_(kit::look_bool(look, border_key, false)) {
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
