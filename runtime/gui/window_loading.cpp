@@ -34,6 +34,13 @@ QWidget* create_form_control(const ControlDefinition& definition, QWidget* paren
     return widget;
 }
 
+// Widgets report to the handlers by window name. A closed window's widgets live on until
+// they are deleted later, and input still on its way reaches them; it must not run the
+// handlers of a window loaded again under that name.
+bool still_open(const std::string& window, const FormWindow* widget) {
+    return window_widget(window) == widget;
+}
+
 std::optional<Event> event_of(kit::ControlEvent::Type type) {
     using Type = kit::ControlEvent::Type;
     switch (type) {
@@ -63,10 +70,11 @@ void create_controls(const FormDefinition& form, OpenWindow& window) {
         QWidget* widget = create_form_control(definition, parent);
         if (!definition.place.isEmpty()) widget->setGeometry(definition.place);
         kit::Control* control = kit::as_control(widget);
-        control->on_event = [window_name = window.name, control_name = definition.name,
+        control->on_event = [window_name = window.name, form_window = window.widget,
+                             control_name = definition.name,
                              bound = definition.events](const kit::ControlEvent& raised) {
             const std::optional<Event> event = event_of(raised.type);
-            if (event && bound.contains(*event)) {
+            if (event && bound.contains(*event) && still_open(window_name, form_window)) {
                 dispatch_event(window_name, control_name, *event,
                                {raised.x, raised.y, raised.char_code});
             }
@@ -93,13 +101,18 @@ FormWindow* create_window_widget(const FormDefinition& form, OpenWindow* owner) 
 
 void route_window_events(const FormDefinition& form, FormWindow& widget) {
     const std::string name = form.window;
-    widget.on_close_requested = [name] { destroy_window(name); };
+    FormWindow* const self = &widget;
+    widget.on_close_requested = [name, self] {
+        if (still_open(name, self)) destroy_window(name);
+    };
     if (form.events.contains(Event::lost_focus)) {
-        widget.on_deactivated = [name] { dispatch_event(name, {}, Event::lost_focus); };
+        widget.on_deactivated = [name, self] {
+            if (still_open(name, self)) dispatch_event(name, {}, Event::lost_focus);
+        };
     }
     if (form.events.contains(Event::left_button_down)) {
-        widget.on_left_press = [name](int x, int y) {
-            dispatch_event(name, {}, Event::left_button_down, {x, y});
+        widget.on_left_press = [name, self](int x, int y) {
+            if (still_open(name, self)) dispatch_event(name, {}, Event::left_button_down, {x, y});
         };
     }
 }

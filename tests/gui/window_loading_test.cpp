@@ -1,4 +1,5 @@
 // Loading, events and destroying, on the tests' own window definition.
+#include <QMouseEvent>
 #include <QTimer>
 #include <stdexcept>
 
@@ -175,6 +176,33 @@ TEST_F(TestWindowTest, WillBeDestroyedRunsOnceWhicheverWayTheWindowGoes) {
     EXPECT_FALSE(window_is_open(test_window));
     EXPECT_EQ(log,
               (std::vector<std::string>{"window created 0 0", "window will_be_destroyed 0 0"}));
+}
+
+// A closed window's widgets live on until the event loop deletes them, and input already on
+// its way can still reach them; none of it may run the handlers of the window loaded again
+// under the same name.
+TEST_F(TestWindowTest, WidgetsOfAClosedWindowNoLongerReachTheHandlers) {
+    load_window(test_window);
+    const QPointer<QWidget> old_button = widget(test_window, "按钮");
+    const QPointer<QWidget> old_window = window_widget(test_window);
+    destroy_window(test_window);
+    load_window(test_window);
+    ASSERT_TRUE(old_button && old_window);
+
+    const auto send = [](QWidget* target, QEvent::Type type, QPoint at) {
+        QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+        QCoreApplication::sendEvent(target, &event);
+    };
+    send(old_button, QEvent::MouseButtonPress, {5, 6});
+    send(old_button, QEvent::MouseButtonRelease, {5, 6});
+    send(old_window, QEvent::MouseButtonPress, {40, 150});
+    QEvent deactivated(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(old_window, &deactivated);
+    old_window->close();
+    EXPECT_TRUE(window_is_open(test_window));
+    EXPECT_EQ(log, (std::vector<std::string>{"window created 0 0", "window will_be_destroyed 0 0",
+                                             "window created 0 0"}));
 }
 
 TEST_F(TestWindowTest, WindowDestroyedByItsCreatedHandlerIsNeverShown) {
