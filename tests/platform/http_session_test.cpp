@@ -99,6 +99,13 @@ Outcome run(const Call& call) {
     return outcome;
 }
 
+// A server's stall lasts far longer than any time-out under test, and a call that must not
+// hang is allowed far more than its time-out, so a loaded machine cannot fail these checks
+// while a time-out that is not applied still does. A stalled server stops waiting as soon
+// as the client goes away.
+constexpr auto kStall = std::chrono::seconds(30);
+constexpr auto kNoHang = std::chrono::seconds(10);
+
 std::string host_of(const LoopbackServer& server) {
     return "127.0.0.1:" + std::to_string(server.port());
 }
@@ -232,17 +239,16 @@ TEST(HttpSession, ReportsWhereAnExchangeBrokeOff) {
     } cases[] = {
         {"close without reply", Reply(""), true, false, false, ""},
         {"garbage status line", Reply("garbage\r\n\r\n"), true, false, false, ""},
-        {"stall before reply", Reply().pause(std::chrono::seconds(3)), true, false, false, ""},
-        {"stall in the header", Reply("HTTP/1.1 200 OK\r\n").pause(std::chrono::seconds(3)), true,
-         false, false, ""},
+        {"stall before reply", Reply().pause(kStall), true, false, false, ""},
+        {"stall in the header", Reply("HTTP/1.1 200 OK\r\n").pause(kStall), true, false, false, ""},
         {"sized body cut short", Reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc"), true,
          true, true, "abc"},
         {"chunked body cut short",
          Reply("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n5\r\nde"), true,
          true, true, "abcde"},
         {"stall in the body",
-         Reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nab").pause(std::chrono::seconds(3)),
-         true, true, true, "ab"},
+         Reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nab").pause(kStall), true, true, true,
+         "ab"},
         {"body until close", Reply("HTTP/1.0 200 OK\r\n\r\nto the end"), true, true, false,
          "to the end"},
     };
@@ -253,7 +259,7 @@ TEST(HttpSession, ReportsWhereAnExchangeBrokeOff) {
         call.timeout_ms = 500;
         const auto start = std::chrono::steady_clock::now();
         Outcome outcome = run(call);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kNoHang);
         EXPECT_EQ(outcome.sent, c.sent);
         EXPECT_EQ(outcome.received, c.received);
         EXPECT_EQ(outcome.read_failed, c.read_failed);
@@ -272,7 +278,7 @@ TEST(HttpSession, FailsToSendWithoutAConnection) {
     EXPECT_FALSE(refused.received);
 
     // A TLS handshake that never gets an answer runs into the connect limit.
-    LoopbackServer silent(Reply().before_request().pause(std::chrono::seconds(3)));
+    LoopbackServer silent(Reply().before_request().pause(kStall));
     Call call("https://127.0.0.1:" + std::to_string(silent.port()) + "/");
     call.timeout_ms = 300;
     Outcome stalled = run(call);

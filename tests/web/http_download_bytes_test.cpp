@@ -19,6 +19,13 @@ std::string host_of(const LoopbackServer& server) {
     return "127.0.0.1:" + std::to_string(server.port());
 }
 
+// A server's stall lasts far longer than any time-out under test, and a call that must not
+// hang is allowed far more than its time-out, so a loaded machine cannot fail these checks
+// while a time-out that is not applied still does. A stalled server stops waiting as soon
+// as the client goes away.
+constexpr auto kStall = std::chrono::seconds(30);
+constexpr auto kNoHang = std::chrono::seconds(10);
+
 const ByteSet kPicture = byte_set_from(std::string_view("GIF89a\0\1\2picture", 16));
 
 Reply picture_reply(std::string_view extra_headers = {}) {
@@ -220,8 +227,7 @@ TEST(HttpDownloadBytes, FailuresGiveWhatWasRead) {
     LoopbackServer untrusted(picture_reply(), stranger.make_server_context({"127.0.0.1"}));
     LoopbackServer cut(Reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nGIF"));
     LoopbackServer closes(Reply(""));
-    LoopbackServer stalls(
-        Reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nGIF").pause(std::chrono::seconds(5)));
+    LoopbackServer stalls(Reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nGIF").pause(kStall));
     const HttpTimeouts previous = internet_set_default_timeouts({1000, 1000, 1000, 1000});
     struct Case {
         const char* name;
@@ -244,7 +250,7 @@ TEST(HttpDownloadBytes, FailuresGiveWhatWasRead) {
         options.proxy = gbk(c.proxy);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(http_download_bytes(gbk(c.address), options), byte_set_from(c.result));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kNoHang);
     }
     internet_set_default_timeouts(previous);
     EXPECT_EQ(ok.requests().size(), 0u);

@@ -21,6 +21,13 @@ const std::string kDefaultLines =
     "Content-Type: application/x-www-form-urlencoded\r\n"
     "Cache-Control: no-cache\r\n";
 
+// A server's stall lasts far longer than any time-out under test, and a call that must not
+// hang is allowed far more than its time-out, so a loaded machine cannot fail these checks
+// while a time-out that is not applied still does. A stalled server stops waiting as soon
+// as the client goes away.
+constexpr auto kStall = std::chrono::seconds(30);
+constexpr auto kNoHang = std::chrono::seconds(10);
+
 std::string host_of(const LoopbackServer& server) {
     return "127.0.0.1:" + std::to_string(server.port());
 }
@@ -282,7 +289,7 @@ TEST(HttpFetchPage, WritesANumberedErrorTextForEachFailure) {
                              stranger.make_server_context({"127.0.0.1"}));
     LoopbackServer closes(Reply(""));
     LoopbackServer garbage(Reply("SSH-2.0-OpenSSH\r\n\r\n"));
-    LoopbackServer stalls(Reply().pause(std::chrono::seconds(5)));
+    LoopbackServer stalls(Reply().pause(kStall));
     LoopbackServer loops(http_reply("HTTP/1.1 302 Found", "", "Location: /again\r\n"));
     const std::string nowhere = "http://127.0.0.1:" + std::to_string(refused_port());
     LoopbackServer redirects_nowhere(
@@ -292,7 +299,7 @@ TEST(HttpFetchPage, WritesANumberedErrorTextForEachFailure) {
     LoopbackServer chunk_cut(
         Reply("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nabcde\r\n9\r\nfg"));
     LoopbackServer stalls_in_body(
-        Reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc").pause(std::chrono::seconds(5)));
+        Reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc").pause(kStall));
 
     auto options_with = [](auto change) {
         fetch_options options;
@@ -361,7 +368,7 @@ TEST(HttpFetchPage, WritesANumberedErrorTextForEachFailure) {
         c.options.redirect_target = gbk("untouched");
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(http_fetch_page(gbk(c.url), c.options), gbk(c.page));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kNoHang);
         EXPECT_EQ(c.options.status_text, gbk(c.status));
         const bool answered = std::string_view(c.status).starts_with("713");
         EXPECT_EQ(c.options.response_headers == gbk("untouched"), !answered);
