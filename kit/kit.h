@@ -20,9 +20,10 @@ enum class Kind { Window, Button, Label, PictureBox, EditBox, ProgressBar, Panel
 std::optional<Kind> kind_from_name(const QString& kind_name);
 
 // What a control reports. x and y are pixels within the control; char_code is the Unicode
-// code point of a typed character (13 for Enter, 8 for Backspace).
+// code point of a typed character (13 for Enter, 8 for Backspace). An edit box getting the
+// focus is never reported.
 struct ControlEvent {
-    enum class Type { Click, LeftButtonDown, RightButtonDown, MouseMove, CharTyped, GotFocus } type;
+    enum class Type { Click, LeftButtonDown, RightButtonDown, MouseMove, CharTyped } type;
     int x = 0, y = 0;
     int char_code = 0;
 };

@@ -23,7 +23,7 @@ enum class Event {
     mouse_move,
     click,            // a left press and release on the same enabled button
     character_typed,  // before the edit box inserts the character
-    got_focus,
+    got_focus,        // an edit box may bind it, but the kit never raises it
 };
 
 // x and y: pixels within the control (or window) the event happened on. char_code: the

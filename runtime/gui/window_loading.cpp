@@ -54,8 +54,6 @@ std::optional<Event> event_of(kit::ControlEvent::Type type) {
             return Event::mouse_move;
         case Type::CharTyped:
             return Event::character_typed;
-        case Type::GotFocus:
-            return Event::got_focus;
     }
     return std::nullopt;
 }
