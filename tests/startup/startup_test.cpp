@@ -2,10 +2,12 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "runtime/files.h"
 #include "runtime/ini_file.h"
+#include "runtime/process_events.h"
 #include "tests/startup/startup_fixture.h"
 
 namespace {
@@ -60,6 +62,47 @@ TEST_F(StartupAgainstTheSite, ShowsTheAnnouncementTheUseCountAndTheLatestPicture
     EXPECT_EQ(flag("搜索_下一页"), 0);
     EXPECT_EQ(flag("搜索_首页"), 1);
     EXPECT_EQ(flag("搜索_跳页"), 0);
+}
+
+// The page fetches and the list-page parsing process pending events, so what the window
+// holds at those moments shows which steps have run before each fetch.
+TEST_F(StartupAgainstTheSite, StepsRunInOrderBetweenTheFetches) {
+    struct Moment {
+        int progress;
+        Text status, announcement, use_count;
+        bool operator==(const Moment&) const = default;
+    };
+    std::vector<Moment> moments;
+    std::function<void()> pump = set_process_events_hook({});
+    set_process_events_hook([&] {
+        const Moment now{property_int(main_window, "搜索_进度条", property::progress_position),
+                         kit_text("搜索_载入状态"), caption("标签_公告"), caption("标签_累计使用")};
+        if (moments.empty() || !(moments.back() == now)) moments.push_back(now);
+        if (pump) pump();
+    });
+    start();
+    set_process_events_hook(pump);
+
+    const Text announcement = caption("标签_公告");
+    const Text use_count = caption("标签_累计使用");
+    const Text loading = gbk("载入中.");
+    const Text stored_announcement = gbk("公告");
+    const Text stored_use_count = gbk("累计使用：999999");
+    // Announcement fetch, forum fetch, list-page fetch, then the list page's parsing; the
+    // load stays unfinished until the pictures are shown.
+    const std::vector<Moment> expected = {
+        {0, loading, stored_announcement, stored_use_count},
+        {50, loading, announcement, stored_use_count},
+        {60, loading, announcement, use_count},
+        {70, loading, announcement, use_count},
+    };
+    ASSERT_EQ(moments.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(moments[i].progress, expected[i].progress) << i;
+        EXPECT_EQ(moments[i].status, expected[i].status) << i;
+        EXPECT_EQ(moments[i].announcement, expected[i].announcement) << i;
+        EXPECT_EQ(moments[i].use_count, expected[i].use_count) << i;
+    }
 }
 
 TEST_F(StartupAgainstTheSite, SettingsFileGivesTheFavouritesFolderOrIsCreated) {
