@@ -58,7 +58,7 @@ void read_use_count() {
 // True when the user took the offer: the update window has been shown and closed, and the
 // main window is on its way out.
 bool offer_update() {
-    if (!real_greater(globals.latest_version, program_version)) return false;
+    if (!is_newer_version(globals.latest_version)) return false;
     if (message_box(gbk("发现新版本，是否进入下载界面？"), MessageButtons::ok_cancel) ==
         MessageResult::ok) {
         load_window(update_window, {}, true);
@@ -99,6 +99,10 @@ void show_latest_pictures() {
 }
 
 }  // namespace
+
+bool is_newer_version(double announced_version) {
+    return real_greater(announced_version, program_version);
+}
 
 Text announcement_block(const Text& page) {
     return text_between(page, gbk("nav nav2 fixedNavPos "), gbk("headerCusRigh"));

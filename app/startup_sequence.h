@@ -8,6 +8,10 @@
 // The program's own version, compared with the announced one.
 inline constexpr double program_version = 1.7;
 
+// True when the announced version is newer than the program's by more than the tolerance
+// of reals (1e-7): 1.70000001 is not newer than 1.7.
+bool is_newer_version(double announced_version);
+
 // The part of the announcement page that holds its fields: from "nav nav2 fixedNavPos " to
 // "headerCusRigh"; empty when either is missing.
 Text announcement_block(const Text& page);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/startup_sequence.h"
+#include "runtime/numbers.h"
 
 namespace {
 
@@ -17,6 +18,20 @@ TEST(Announcement, FieldsAreCutBetweenTwoCopiesOfTheirMarkerInsideTheBlock) {
     // "文本1" also matches the start of "文本10".
     EXPECT_EQ(announcement_field(block, 1), gbk("0ten"));
     EXPECT_EQ(announcement_block(gbk("nav nav2 fixedNavPos without its end")), Text{});
+}
+
+// The announced version (field 文本1) as the start-up reads it.
+TEST(Announcement, OnlyAVersionNewerByMoreThanTheToleranceOffersTheUpdate) {
+    struct Case {
+        const char* field;
+        bool offered;
+    } cases[] = {
+        {"1.7", false}, {"1.70000001", false}, {"1.7000002", true}, {"1.71", true},
+        {"2", true},    {"1.6", false},        {"", false},         {"v1.8", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(is_newer_version(to_double(gbk(c.field))), c.offered) << c.field;
+    }
 }
 
 }  // namespace
