@@ -21,11 +21,6 @@ namespace {
 constexpr int use_count_base = 19500;
 constexpr int update_link_colour = 0xff0000;
 
-// The page, or the empty text when it cannot be fetched.
-Text fetch(const Text& address) {
-    return http_fetch_page(address);
-}
-
 void set_search_progress(int position) {
     set_property(main_window, "搜索_进度条", property::progress_position, position);
 }
@@ -36,7 +31,7 @@ void set_search_status(const Text& status) {
 
 // Steps 2 to 6: the announcement, the latest version and the group key.
 void read_announcement() {
-    const Text block = announcement_block(fetch(announcement_page_address()));
+    const Text block = announcement_block(http_fetch_page(announcement_page_address()));
     set_search_progress(20);
     set_property(main_window, "标签_公告", property::label_caption,
                  gbk("公告：") + announcement_field(block, 3) + announcement_field(block, 4));
@@ -48,7 +43,7 @@ void read_announcement() {
 }
 
 void read_use_count() {
-    const Text thread = fetch(site_hosts().forum_thread_url);
+    const Text thread = http_fetch_page(site_hosts().forum_thread_url);
     const double count = to_double(text_between(thread, gbk("阅读："), gbk("</li>")));
     set_property(main_window, "标签_累计使用", property::label_caption,
                  gbk("累计使用：") + to_text(count + use_count_base));
@@ -74,8 +69,8 @@ bool offer_update() {
 
 void show_latest_pictures() {
     SearchPanelState& panel = globals.search_panel;
-    const Text page_text =
-        fetch(Text::from_bytes("http://") + site_hosts().meme_site + gbk("/photo/list/?page=1"));
+    const Text page_text = http_fetch_page(Text::from_bytes("http://") + site_hosts().meme_site +
+                                           gbk("/photo/list/?page=1"));
     set_search_progress(70);
     extract_image_urls(page_text, panel.latest_list);
 
