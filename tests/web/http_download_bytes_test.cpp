@@ -229,28 +229,53 @@ TEST(HttpDownloadBytes, FailuresGiveWhatWasRead) {
     LoopbackServer closes(Reply(""));
     LoopbackServer stalls(Reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nGIF").pause(kStall));
     const HttpTimeouts previous = internet_set_default_timeouts({1000, 1000, 1000, 1000});
+    // How far a failed download got decides which outputs it writes: none before a request
+    // exists; the completed header block and 5000 blanks for headers that never came; the
+    // response header once an answer began.
+    enum class Outputs { none, blanks, headers };
     struct Case {
         const char* name;
         std::string address;
         std::string proxy;
         std::string result;
+        Outputs outputs;
     } cases[] = {
-        {"query right after the host", "http://127.0.0.1?x=1", "", ""},
-        {"user information", "http://user:pw@" + host_of(ok) + "/a", "", ""},
-        {"line break in the path", ok.url("/a\r\nX: 1"), "", ""},
-        {"unreadable proxy", ok.url(), "p:x", ""},
-        {"untrusted certificate", untrusted.url(), "", ""},
-        {"closed without a reply", closes.url(), "", ""},
-        {"body cut short", cut.url(), "", "GIF"},
-        {"stall in the body", stalls.url(), "", "GIF"},
+        {"query right after the host", "http://127.0.0.1?x=1", "", "", Outputs::none},
+        // The host is the user name and the port is read from the password: 0.
+        {"user information", "http://user:pw@127.0.0.1/a", "", "", Outputs::none},
+        {"line break in the path", ok.url("/a\r\nX: 1"), "", "", Outputs::none},
+        {"unreadable proxy", ok.url(), "p:x", "", Outputs::none},
+        {"untrusted certificate", untrusted.url(), "", "", Outputs::blanks},
+        {"closed without a reply", closes.url(), "", "", Outputs::blanks},
+        {"body cut short", cut.url(), "", "GIF", Outputs::headers},
+        {"stall in the body", stalls.url(), "", "GIF", Outputs::headers},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         download_options options;
         options.proxy = gbk(c.proxy);
+        options.request_headers = gbk("X-Mine: 1");
+        options.response_headers = gbk("untouched");
+        options.new_cookies = gbk("untouched");
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(http_download_bytes(gbk(c.address), options), byte_set_from(c.result));
         EXPECT_LT(std::chrono::steady_clock::now() - start, kNoHang);
+        switch (c.outputs) {
+            case Outputs::none:
+                EXPECT_EQ(options.request_headers, gbk("X-Mine: 1"));
+                EXPECT_EQ(options.response_headers, gbk("untouched"));
+                EXPECT_EQ(options.new_cookies, gbk("untouched"));
+                break;
+            case Outputs::blanks:
+                EXPECT_EQ(text_left(options.request_headers, 22), gbk("X-Mine: 1\r\nAccept: */*"));
+                EXPECT_EQ(options.response_headers, spaces(5000));
+                EXPECT_EQ(options.new_cookies, Text());
+                break;
+            case Outputs::headers:
+                EXPECT_EQ(options.response_headers,
+                          gbk("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n"));
+                break;
+        }
     }
     internet_set_default_timeouts(previous);
     EXPECT_EQ(ok.requests().size(), 0u);
