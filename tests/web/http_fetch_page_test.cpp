@@ -280,6 +280,22 @@ TEST(HttpFetchPage, ProcessesEventsAndBalancesComOnEveryPath) {
     }
 }
 
+TEST(HttpFetchPage, NestsTheCharsetStepsComPairInsideTheRegexObjects) {
+    LoopbackServer server(Reply("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"));
+    const int outer = com_apartment_counters().depth;
+    std::vector<int> depths;  // above `outer`, at each event point
+    auto previous =
+        set_process_events_hook([&] { depths.push_back(com_apartment_counters().depth - outer); });
+    http_fetch_page(gbk(server.url()));
+    set_process_events_hook(previous);
+    // Three header lines inside the regular-expression object's pair, the charset step's
+    // event inside its own pair as well, then the nine exit events before the object goes.
+    std::vector<int> expected = {1, 1, 1, 2};
+    expected.insert(expected.end(), 9, 1);
+    EXPECT_EQ(depths, expected);
+    EXPECT_EQ(com_apartment_counters().depth, outer);
+}
+
 TEST(HttpFetchPage, WritesANumberedErrorTextForEachFailure) {
     const TestCertificateAuthority& authority = TestCertificateAuthority::shared();
     TestCertificateAuthority stranger;
