@@ -12,8 +12,18 @@ TEST(ToText, ThirteenSignificantDigitsAndWholeNumbersPlain) {
     struct Case {
         double value;
         const char* expected;
-    } cases[] = {{19500, "19500"}, {1.7, "1.7"},       {0.1 + 0.2, "0.3"},          {-3, "-3"},
-                 {-0.0, "0"},      {2.5e-3, "0.0025"}, {1234567.891, "1234567.891"}};
+    } cases[] = {{19500, "19500"},
+                 {1.7, "1.7"},
+                 {0.1 + 0.2, "0.3"},
+                 {-3, "-3"},
+                 {-0.0, "0"},
+                 {2.5e-3, "0.0025"},
+                 {1234567.891, "1234567.891"},
+                 // Thirteen significant digits, the last one rounded.
+                 {1.0 / 3, "0.3333333333333"},
+                 {2.0 / 3, "0.6666666666667"},
+                 {123456.7890123456, "123456.7890123"},
+                 {1234567890123.0, "1234567890123"}};
     for (const Case& c : cases)
         EXPECT_EQ(to_text(c.value), raw(c.expected)) << c.value;
     EXPECT_EQ(to_text(42), raw("42"));
@@ -31,6 +41,9 @@ TEST(ToDouble, LongestLeadingNumberAfterBlanks) {
     // Full-width digits, point and blank read as ASCII.
     EXPECT_DOUBLE_EQ(to_double(gbk("　１２．５")), 12.5);
     EXPECT_DOUBLE_EQ(to_double(gbk("中12")), 0);
+    EXPECT_DOUBLE_EQ(to_double(gbk("－３．５％")), -3.5);
+    // The longest leading number: a second point ends it.
+    EXPECT_DOUBLE_EQ(to_double(raw("1.5.3")), 1.5);
 }
 
 TEST(Integers, TruncateTowardZeroWithinRange) {
