@@ -80,8 +80,9 @@ size_t on_header_line(char* data, size_t size, size_t count, void* user) {
     if (line.empty() && exchange.status >= 200) {
         exchange.header_complete = true;
         // A HEAD response has no body, whatever its Content-Length says: stop here rather
-        // than wait for one (libcurl's own HEAD mode would not send a request body).
-        if (exchange.no_body) return 0;
+        // than wait for one (libcurl's own HEAD mode would not send a request body). A
+        // proxy's tunnel reply comes before the request and is not that response.
+        if (exchange.no_body && exchange.request_started) return 0;
     }
     return size * count;
 }
@@ -324,7 +325,8 @@ HttpTransferResult perform_http_transfer(HttpTransferRequest request) {
         error_text[0] = '\0';
 
         CURLcode code = run_exchange(easy.get(), exchange, request.timeouts, request.body.size());
-        if (code == CURLE_WRITE_ERROR && exchange.no_body && exchange.header_complete)
+        if (code == CURLE_WRITE_ERROR && exchange.no_body && exchange.request_started &&
+            exchange.header_complete)
             code = CURLE_OK;
         if (code != CURLE_OK) {
             result.error = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);

@@ -351,6 +351,20 @@ TEST(HttpSession, GoesThroughAProxyWithBasicCredentials) {
     EXPECT_EQ(proxy.requests().size(), proxied_before);
 }
 
+TEST(HttpSession, AHeadRequestThroughATunnelGetsTheOriginsAnswer) {
+    ScopedTrustedBundle bundle(TestCertificateAuthority::shared().bundle_path());
+    LoopbackServer origin(http_reply("HTTP/1.1 404 Not Found", "no such page"),
+                          TestCertificateAuthority::shared().make_server_context({"127.0.0.1"}));
+    LoopbackProxy proxy;
+    Call call(origin.url("/h"), "HEAD");
+    call.proxy = proxy.address();
+    Outcome outcome = run(call);
+    EXPECT_TRUE(outcome.received);
+    EXPECT_EQ(outcome.headers, "HTTP/1.1 404 Not Found\r\nContent-Length: 12\r\n\r\n");
+    EXPECT_EQ(outcome.body, "");
+    EXPECT_EQ(origin.last_request().request_line(), "HEAD /h HTTP/1.1");
+}
+
 TEST(HttpSession, SendsServerCredentialsWithTheFirstRequest) {
     LoopbackServer server(http_reply("HTTP/1.1 200 OK", "in"));
     Call call(server.url());
