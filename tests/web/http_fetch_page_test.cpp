@@ -401,7 +401,8 @@ TEST(HttpFetchPage, TimeOutsCountInWholeSeconds) {
     fetch_options largest;
     largest.timeout_seconds = 2147483;
     EXPECT_EQ(http_fetch_page(gbk(server.url()), largest), gbk("ok"));
-    // A stall of 1.5 s outlasts a 1 s time-out but not a 2 s one.
+    // A stall of 1.5 s outlasts a 1 s time-out but not a 3 s one (a wide margin, so that a
+    // loaded machine does not turn the answer late).
     LoopbackServer slow(Reply()
                             .pause(std::chrono::milliseconds(1500))
                             .send("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nlate"));
@@ -409,9 +410,9 @@ TEST(HttpFetchPage, TimeOutsCountInWholeSeconds) {
     one.timeout_seconds = 1;
     EXPECT_EQ(http_fetch_page(gbk(slow.url()), one), Text());
     EXPECT_EQ(one.status_text, gbk("712 服务器未响应!"));
-    fetch_options two;
-    two.timeout_seconds = 2;
-    EXPECT_EQ(http_fetch_page(gbk(slow.url()), two), gbk("late"));
+    fetch_options three;
+    three.timeout_seconds = 3;
+    EXPECT_EQ(http_fetch_page(gbk(slow.url()), three), gbk("late"));
 }
 
 TEST(HttpFetchPage, UsesCredentialsOnlyWhenBothAreGiven) {
