@@ -29,4 +29,9 @@ std::vector<ShownFrame> decode_frames(const QByteArray& bytes) {
     return frames;
 }
 
+QImage first_frame(const QByteArray& bytes) {
+    const std::vector<ShownFrame> frames = decode_frames(bytes);
+    return frames.empty() ? QImage() : frames.front().image;
+}
+
 }  // namespace kit

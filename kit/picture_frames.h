@@ -16,4 +16,8 @@ struct ShownFrame {
 // hold no picture the run time can decode.
 std::vector<ShownFrame> decode_frames(const QByteArray& bytes);
 
+// The first frame of the picture, for what shows pictures still; a null image when the bytes
+// hold none.
+QImage first_frame(const QByteArray& bytes);
+
 }  // namespace kit

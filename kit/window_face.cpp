@@ -61,10 +61,7 @@ WindowFace::WindowFace(const StoredLook& look, QWidget* window)
     : QWidget(window), Control(static_cast<QWidget&>(*this)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    if (const auto frames = decode_frames(look.value(look::background).toByteArray());
-        !frames.empty()) {
-        background_ = frames.front().image;
-    }
+    background_ = first_frame(look.value(look::background).toByteArray());
     lower();
     if (!window) return;
     // Placed from the right edge leftwards: close outermost, as title bars have them.

@@ -87,8 +87,7 @@ void FormLabel::set_pointer(int pointer) {
 
 void FormLabel::set_picture(const QByteArray& bytes) {
     picture_bytes_ = bytes;
-    const std::vector<kit::ShownFrame> frames = kit::decode_frames(bytes);
-    picture_ = frames.empty() ? QImage() : frames.front().image;
+    picture_ = kit::first_frame(bytes);
 }
 
 void FormLabel::paintEvent(QPaintEvent*) {
