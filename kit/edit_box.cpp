@@ -10,6 +10,7 @@
 
 #include "kit/colour_ref.h"
 #include "kit/look_values.h"
+#include "kit/picture_frames.h"
 #include "kit/stored_look.h"
 #include "kit/typed_characters.h"
 
@@ -28,20 +29,13 @@ QMargins insets_from(const StoredLook& look, const QString& skin) {
                     look_int(look, look::inset_bottom, 4));
 }
 
-void paint_magnifier(QPainter& painter, const QRect& box) {
-    const QPointF centre(box.right() - 26.5, box.center().y() - 1.5);
-    painter.setPen(QPen(QColor("#7d8a99"), 2.2, Qt::SolidLine, Qt::RoundCap));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(centre, 7, 7);
-    painter.drawLine(centre + QPointF(5.2, 5.2), centre + QPointF(10.5, 10.5));
-}
-
 }  // namespace
 
 EditBox::EditBox(const StoredLook& look, QWidget* parent)
     : QWidget(parent),
       Control(static_cast<QWidget&>(*this)),
       skin_(look_string(look, look::skin)),
+      skin_face_(first_frame(look.value(look::background).toByteArray())),
       font_(KitFont::from_look(look)),
       text_colour_(colour_ref_from(look.value(look::text_colour, 0))),
       insets_(insets_from(look, skin_)) {
@@ -165,18 +159,17 @@ bool EditBox::eventFilter(QObject* watched, QEvent* event) {
 
 void EditBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (!skin_face_.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), skin_face_);
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF face = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const bool focused = editor_->hasFocus();
-    const QColor border = focused ? QColor("#5b9bd5") : QColor("#b4bfcc");
-    painter.setPen(border);
+    painter.setPen(focused ? QColor("#5b9bd5") : QColor("#b4bfcc"));
     painter.setBrush(Qt::white);
-    if (is_search_field(skin_)) {
-        painter.drawRoundedRect(face, 8, 8);
-        paint_magnifier(painter, rect());
-    } else {
-        painter.drawRoundedRect(face, 2, 2);
-    }
+    painter.drawRoundedRect(face, 2, 2);
 }
 
 void EditBox::resizeEvent(QResizeEvent*) {

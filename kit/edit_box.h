@@ -3,6 +3,7 @@
 // the character is inserted; it never reports getting the focus.
 #pragma once
 
+#include <QImage>
 #include <QMargins>
 #include <QWidget>
 #include <cstdint>
@@ -36,6 +37,7 @@ class EditBox : public QWidget, public Control {
     void insert_one_by_one(QInputMethodEvent& event);
 
     QString skin_;
+    QImage skin_face_;  // the stored skin's picture; null: the kit's own face
     KitFont font_;
     std::uint32_t text_colour_;
     QMargins insets_;

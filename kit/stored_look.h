@@ -14,7 +14,7 @@ inline constexpr QLatin1StringView title{"title"};
 
 // QString, the named skin. Empty (the default) is the kit's own look for the kind.
 // 图片框EX: "baise" (white face, light frame) or "超仿QQ_图片框" (blue-grey frame).
-// 编辑框EX: "bjk" (rounded search field with a magnifier at its right end).
+// 编辑框EX: "bjk" (the search field, its face a picture stored with it as `background`).
 // 窗口EX: "exui默认窗口皮肤" (the default).
 inline constexpr QLatin1StringView skin{"skin"};
 
@@ -50,7 +50,9 @@ inline constexpr QLatin1StringView animate{"animate"};
 
 // QByteArray, picture file bytes (PNG, JPEG, GIF or BMP).
 // 图片框EX: the stored picture (default none). 窗口EX: `background`, painted over the
-// whole face of the window (default none: a plain light face).
+// whole face of the window (default none: a plain light face). 编辑框EX: `background`, the
+// face of a skin stored with the program, stretched over the box (default none: the kit's
+// own framed white face).
 inline constexpr QLatin1StringView picture{"picture"};
 inline constexpr QLatin1StringView background{"background"};
 

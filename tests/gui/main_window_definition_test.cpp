@@ -1,6 +1,7 @@
 // The three windows as their definitions build them: places, stored texts and pictures,
 // panels, and what lies on top of what.
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
 #include <stdexcept>
 
@@ -136,6 +137,37 @@ TEST_F(MainWindowTest, StoredPictures) {
     EXPECT_EQ(property_bytes(main_window, "收藏_打赏图片框", property::picture),
               stored_picture("favourites_card.png"));
     EXPECT_EQ(property_bytes(main_window, "ss_图片框1", property::picture), ByteSet());
+}
+
+TEST_F(MainWindowTest, SearchBoxFaceIsItsStoredSkinPicture) {
+    const ByteSet stored = stored_picture("search_box_skin.png");
+    const QImage picture = QImage::fromData(stored.data(), int(stored.size()));
+    ASSERT_FALSE(picture.isNull());
+    QWidget* box = widget(main_window, "搜索_搜索框");
+    // The picture stretched over the box, as the box is to show it where it is opaque.
+    QImage expected(box->size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(expected.rect(), picture);
+    }
+    const QImage face = box->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    int compared = 0;
+    for (int y = 0; y < box->height(); ++y) {
+        for (int x = 0; x < box->width(); ++x) {
+            const QColor wanted = expected.pixelColor(x, y);
+            if (wanted.alpha() < 255) continue;  // round corners: what lies below shows
+            const QColor seen = face.pixelColor(x, y);
+            ASSERT_LE(std::abs(seen.red() - wanted.red()) +
+                          std::abs(seen.green() - wanted.green()) +
+                          std::abs(seen.blue() - wanted.blue()),
+                      6)
+                << x << "," << y;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 283 * 42 / 2);
 }
 
 TEST_F(MainWindowTest, PressesReachTheControlsOnTop) {

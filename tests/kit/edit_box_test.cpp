@@ -132,4 +132,17 @@ TEST_F(EditBoxTest, SearchFieldKeepsTypingClearOfItsMagnifier) {
     EXPECT_EQ(keyboard(box)->geometry(), QRect(10, 4, 283 - 10 - 40, 42 - 8));
 }
 
+TEST_F(EditBoxTest, StoredSkinPictureIsTheFaceElseTheKitDrawsItsOwn) {
+    QWidget* skinned =
+        make(Kind::EditBox,
+             {{kit::look::skin, "bjk"}, {kit::look::background, png_of({284, 40}, Qt::red)}},
+             {0, 0, 283, 42});
+    const QImage face = shown(skinned);
+    for (const QPoint at : {QPoint(0, 0), QPoint(141, 20), QPoint(282, 41)}) {
+        EXPECT_EQ(face.pixelColor(at), QColor(Qt::red)) << at.x() << "," << at.y();
+    }
+    QWidget* plain = make_box();
+    EXPECT_EQ(shown(plain).pixelColor(100, 16), QColor(Qt::white));
+}
+
 }  // namespace
