@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <stdexcept>
 
+#include "runtime/gui/qt_text.h"
 #include "runtime/window_properties.h"
 #include "tests/gui/window_fixture.h"
 
@@ -238,6 +239,36 @@ TEST_F(WindowTest, UpdateWindow) {
               gbk("更新内容："));
     EXPECT_EQ(property_text(update_window, "标签4", property::label_caption), gbk("访问密码："));
     EXPECT_EQ(property_int(update_window, "标签_访问密码", property::label_text_colour), 0x0000ff);
+}
+
+// Where a run-time label draws its caption: the bounds of its dark pixels.
+QRect caption_area(std::string_view window, std::string_view label) {
+    const QImage face =
+        window_widget(window)->findChild<QWidget*>(to_qstring(label))->grab().toImage();
+    QRect area;
+    for (int y = 0; y < face.height(); ++y) {
+        for (int x = 0; x < face.width(); ++x) {
+            if (face.pixelColor(x, y).lightness() < 100) area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
+}
+
+TEST_F(WindowTest, RunTimeLabelsLayTheirCaptionsOutAsStored) {
+    load_window(update_window);
+    const Text long_caption =
+        gbk("更新内容更新内容更新内容更新内容更新内容更新内容更新内容更新内容");
+    // Framed, from the top-left corner, wrapping at the label's width.
+    set_property(update_window, "标签_更新内容", property::label_caption, long_caption);
+    const QRect wrapped = caption_area(update_window, "标签_更新内容");
+    EXPECT_LE(wrapped.left(), 6);
+    EXPECT_LE(wrapped.top(), 6);
+    EXPECT_GT(wrapped.height(), 20);  // more than one line of the 12 px font
+    // Unwrapped and centred from top to bottom: one line in the middle of its 24 px.
+    set_property(update_window, "标签_当前版本", property::label_caption, long_caption);
+    const QRect one_line = caption_area(update_window, "标签_当前版本");
+    EXPECT_LT(one_line.height(), 16);
+    EXPECT_NEAR(one_line.center().y(), 12, 3);
 }
 
 TEST_F(WindowTest, TipWindowIsItsPicture) {
