@@ -20,12 +20,20 @@ unsigned char fold(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
 }
 
+// Letter case is ignored for ASCII letters only: the second byte of a two-byte character
+// can be 0x41 to 0x5A or 0x61 to 0x7A too, and it always compares exactly.
 bool matches_at(const Bytes& s, std::size_t i, const Bytes& needle, bool ignore_case) {
     if (i + needle.size() > s.size()) return false;
+    bool trail_byte = false;
     for (std::size_t k = 0; k < needle.size(); ++k) {
         auto a = static_cast<unsigned char>(s[i + k]);
         auto b = static_cast<unsigned char>(needle[k]);
-        if (ignore_case ? fold(a) != fold(b) : a != b) return false;
+        if (ignore_case && !trail_byte) {
+            a = fold(a);
+            b = fold(b);
+        }
+        if (a != b) return false;
+        trail_byte = !trail_byte && char_width(needle, k) == 2;
     }
     return true;
 }
@@ -208,14 +216,17 @@ int compare_text(const Text& a, const Text& b, bool case_sensitive) {
     const Bytes& x = a.bytes();
     const Bytes& y = b.bytes();
     std::size_t n = std::min(x.size(), y.size());
+    // Up to a difference both texts have the same bytes, so they step alike.
+    bool trail_byte = false;
     for (std::size_t i = 0; i < n; ++i) {
         auto p = static_cast<unsigned char>(x[i]);
         auto q = static_cast<unsigned char>(y[i]);
-        if (!case_sensitive) {
+        if (!case_sensitive && !trail_byte) {
             p = fold(p);
             q = fold(q);
         }
         if (p != q) return p < q ? -1 : 1;
+        trail_byte = !trail_byte && char_width(x, i) == 2;
     }
     if (x.size() == y.size()) return 0;
     return x.size() < y.size() ? -1 : 1;

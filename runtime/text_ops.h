@@ -14,7 +14,8 @@ Text text_right(const Text& text, int count);
 Text text_mid(const Text& text, int start, int count);
 
 // First occurrence of `needle` at or after `start` (below 1: the first byte). With
-// `ignore_case` the ASCII letters match in either case, byte by byte. An empty needle is
+// `ignore_case` the ASCII letters match in either case; the second byte of a two-byte
+// character always matches exactly. An empty needle is
 // found at `start` whenever the searched part is not empty.
 int find_text(const Text& text, const Text& needle, int start = 1, bool ignore_case = false);
 // Last occurrence that begins at or before `start` (below 1: anywhere in the text).
@@ -39,5 +40,6 @@ Text to_lower(const Text& text);
 Text char_from_code(int code);
 Text spaces(int count);
 Text repeat_text(int times, const Text& text);
-// -1, 0 or 1 by byte order; without `case_sensitive` ASCII letters compare alike.
+// -1, 0 or 1 by byte order; without `case_sensitive` ASCII letters (not the second bytes of
+// two-byte characters) compare alike.
 int compare_text(const Text& a, const Text& b, bool case_sensitive = true);

@@ -51,6 +51,22 @@ TEST(FindText, StepsOverTwoByteCharactersAndHonoursStart) {
     EXPECT_EQ(find_text_backward(raw("\xB0\x61"), raw("a")), -1);
 }
 
+TEST(IgnoredCase, OnlyAsciiLettersFoldNeverTheSecondByteOfACharacter) {
+    // B0 41 and B0 61 are two different characters whose second bytes are "A" and "a".
+    const Text upper_trail = raw("\xB0\x41");
+    const Text lower_trail = raw("\xB0\x61");
+    EXPECT_EQ(find_text(upper_trail, lower_trail, 1, true), -1);
+    EXPECT_EQ(find_text(raw("x") + upper_trail + raw("Y"), lower_trail + raw("y"), 1, true), -1);
+    EXPECT_EQ(find_text(raw("x") + lower_trail + raw("Y"), lower_trail + raw("y"), 1, true), 2);
+    EXPECT_EQ(find_text_backward(upper_trail, lower_trail, -1, true), -1);
+    EXPECT_EQ(replace_text(upper_trail + raw("A"), lower_trail + raw("a"), raw("-"), 1, -1, false),
+              upper_trail + raw("A"));
+    EXPECT_EQ(compare_text(upper_trail, lower_trail, false), -1);
+    EXPECT_EQ(
+        compare_text(raw("Q") + lower_trail + raw("Z"), raw("q") + lower_trail + raw("z"), false),
+        0);
+}
+
 TEST(ReplaceText, AllOrCountedOccurrencesWithCaseOption) {
     EXPECT_EQ(replace_text(raw("a-b-c"), raw("-"), raw("+")), raw("a+b+c"));
     EXPECT_EQ(replace_text(raw("a-b-c"), raw("-"), raw("+"), 1, 1), raw("a+b-c"));
