@@ -45,7 +45,6 @@ struct Exchange {
     bool header_complete = false;  // the header section of a final (not 1xx) response ended
     bool no_body = false;          // a HEAD request: the exchange ends with the header
     ByteSet body;
-    bool body_limit_hit = false;
     Clock::time_point last_activity = Clock::now();
 };
 
@@ -94,7 +93,6 @@ size_t on_body_bytes(char* data, size_t size, size_t count, void* user) {
     size_t room = kMaxResponseBodyBytes - exchange.body.size();
     if (length > room) {
         exchange.body.insert(exchange.body.end(), data, data + room);
-        exchange.body_limit_hit = true;
         return 0;  // libcurl ends the transfer with a write error
     }
     exchange.body.insert(exchange.body.end(), data, data + length);
@@ -305,14 +303,9 @@ HttpTransferResult perform_http_transfer(HttpTransferRequest request) {
     init_curl_once();
     HttpTransferResult result;
     EasyHandle easy(curl_easy_init());
-    if (!easy) {
-        result.error = "libcurl could not make a transfer";
-        return result;
-    }
+    if (!easy) return result;
     Exchange exchange;
     set_fixed_options(easy.get(), request, exchange);
-    char error_text[CURL_ERROR_SIZE] = "";
-    curl_easy_setopt(easy.get(), CURLOPT_ERRORBUFFER, error_text);
 
     for (int redirects = 0;; ++redirects) {
         exchange = Exchange{};
@@ -322,15 +315,12 @@ HttpTransferResult perform_http_transfer(HttpTransferRequest request) {
         set_credentials(easy.get(), request);
         HeaderList headers = header_list_of(request.header_lines);
         curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
-        error_text[0] = '\0';
 
         CURLcode code = run_exchange(easy.get(), exchange, request.timeouts, request.body.size());
         if (code == CURLE_WRITE_ERROR && exchange.no_body && exchange.request_started &&
             exchange.header_complete)
             code = CURLE_OK;
         if (code != CURLE_OK) {
-            result.error = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
-            if (exchange.body_limit_hit) result.error = "response body larger than the limit";
             long tunnel_status = 0;
             curl_easy_getinfo(easy.get(), CURLINFO_HTTP_CONNECTCODE, &tunnel_status);
             if (!exchange.request_started && tunnel_status >= 300 && exchange.header_complete) {
@@ -371,7 +361,6 @@ HttpTransferResult perform_http_transfer(HttpTransferRequest request) {
         }
         if (redirects + 1 > kMaxRedirects) {
             result.outcome = HttpTransferOutcome::receive_failed;
-            result.error = "more than " + std::to_string(kMaxRedirects) + " redirects";
             return result;
         }
         redirect_request(request, exchange.status, *next);

@@ -63,8 +63,7 @@ struct HttpTransferResult {
     // The final response's header section as received, each line ended by CR LF, the
     // status line first and an empty line last; empty when no header section arrived.
     std::string raw_headers;
-    ByteSet body;       // the body as received (the part that arrived after read_failed)
-    std::string error;  // libcurl's words for a failure, for diagnostics
+    ByteSet body;  // the body as received (the part that arrived after read_failed)
 };
 
 // The largest body kept. Pages and pictures are far smaller; the limit bounds the memory a
