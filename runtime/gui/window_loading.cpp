@@ -115,8 +115,13 @@ void route_window_events(const FormDefinition& form, FormWindow& widget) {
     }
 }
 
+// A minimised window comes back to the screen: activating it alone would leave it hidden.
 void show_and_activate(QWidget& widget) {
-    widget.show();
+    if (widget.isMinimized()) {
+        widget.showNormal();
+    } else {
+        widget.show();
+    }
     widget.raise();
     widget.activateWindow();
 }

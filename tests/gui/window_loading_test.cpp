@@ -70,6 +70,12 @@ TEST_F(TestWindowTest, LoadingAnOpenWindowOnlyActivatesIt) {
     load_window(test_window);
     EXPECT_EQ(window_widget(test_window), first);
     EXPECT_EQ(log, std::vector<std::string>{"window created 0 0"});
+
+    // A minimised window is brought back.
+    set_property(test_window, "", property::window_state, property::window_state_minimised);
+    load_window(test_window);
+    EXPECT_EQ(property_int(test_window, "", property::window_state), property::window_state_normal);
+    EXPECT_EQ(window_widget(test_window), first);
 }
 
 TEST_F(TestWindowTest, LoadingFailsLoudlyWhenBindingsAndHandlersDisagree) {
