@@ -13,7 +13,8 @@
 namespace {
 
 bool holds_page(const TextList& list, int start) {
-    // count < start + 7, written so that a start near the 32-bit limit cannot overflow.
+    // Entries start to start + 7 exist: count >= start + 7, written so that a start near the
+    // 32-bit limit cannot overflow.
     return start >= 1 && list.count() - (pictures_per_page - 1) >= start;
 }
 
