@@ -47,9 +47,9 @@ void clear_handlers();
 // Loads the window from its definition: creates its controls, raises created, then shows
 // it. A modal load returns when the window has been destroyed, and the other windows take
 // no input meanwhile; a modeless one returns once it is shown. A window that is already open
-// is only activated. owner (optional) names an open window that the new one stays above and
-// goes with. Throws std::runtime_error when the definition cannot be loaded or its bindings
-// do not match the bound handlers.
+// is only activated (and restored when minimised). owner (optional) names an open window that
+// the new one stays above and goes with. Throws std::runtime_error when the definition cannot be
+// loaded or its bindings do not match the bound handlers.
 void load_window(std::string_view window, std::string_view owner = {}, bool modal = false);
 // Destroys the window once the handler now running has returned (at once outside a
 // handler): its owned windows go first, then its will_be_destroyed event runs, then it
