@@ -1,9 +1,13 @@
 #include "app/program_entry.h"
 
+#include "actions/picture_action_handlers.h"
 #include "app/frame_and_tabs.h"
 #include "app/main_window_lifetime.h"
 #include "app/program_globals.h"
+#include "app/status_row_handlers.h"
 #include "app/window_names.h"
+#include "browse/browsing_handlers.h"
+#include "editor/editor_handlers.h"
 #include "runtime/window.h"
 #include "runtime/window_program.h"
 
@@ -11,6 +15,10 @@ void bind_window_handlers() {
     bind_handler(main_window, {}, Event::created, on_main_window_created);
     bind_handler(main_window, {}, Event::will_be_destroyed, on_main_window_will_be_destroyed);
     bind_frame_and_tab_handlers();
+    bind_status_row_handlers();
+    bind_browsing_handlers();
+    bind_picture_action_handlers();
+    bind_editor_handlers();
 }
 
 int program_entry() {

@@ -36,6 +36,18 @@ target_link_libraries(memegrid_browse PUBLIC memegrid_windows memegrid_web
                                              memegrid_browse_parsing memegrid_app)
 target_link_libraries(memegrid_app PUBLIC memegrid_browse memegrid_web)
 
+# Picture actions (clipboard copy, favourites, the favourites folder) and the local editor,
+# likewise on the windows, the globals and each other.
+file(GLOB actions_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/actions/*.cpp)
+add_library(memegrid_actions STATIC ${actions_sources})
+target_include_directories(memegrid_actions PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(memegrid_actions PUBLIC memegrid_windows memegrid_web memegrid_app)
+file(GLOB editor_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/editor/*.cpp)
+add_library(memegrid_editor STATIC ${editor_sources})
+target_include_directories(memegrid_editor PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(memegrid_editor PUBLIC memegrid_windows memegrid_actions memegrid_app)
+target_link_libraries(memegrid_app PUBLIC memegrid_actions memegrid_editor)
+
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 # What the program's headless tests share: the GUI tests' main (the Qt application and the

@@ -1,0 +1,3 @@
+#include "browse/browsing_handlers.h"
+
+void bind_browsing_handlers() {}

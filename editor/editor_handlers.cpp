@@ -1,0 +1,3 @@
+#include "editor/editor_handlers.h"
+
+void bind_editor_handlers() {}
