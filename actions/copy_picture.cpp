@@ -1,0 +1,3 @@
+#include "actions/copy_picture.h"
+
+void copy_picture_as_bitmap(const ByteSet& /*picture_bytes*/) {}
