@@ -1,0 +1,72 @@
+#include "actions/gif_clipboard_content.h"
+
+#include "runtime/text_ops.h"
+#include "web/code_pages.h"
+
+namespace {
+
+const char* const copy_gif_html_template =
+    "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>Copy Gif Image</title>\r\n</head>\r\n\r\n"
+    "<body>\r\n<img src=\"[&GifFileName]\"  alt=\"\" id=\"img\" />\r\n</body>\r\n\r\n"
+    "</html>\r\n";
+
+ByteSet bytes_of(const std::string& text) {
+    return ByteSet(text.begin(), text.end());
+}
+
+}  // namespace
+
+Text html_attribute_escaped(const Text& text) {
+    // GBK trail bytes are 0x40 and above, so none of these ASCII bytes is half a character.
+    std::string escaped;
+    for (const char byte : text.bytes()) {
+        switch (byte) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            case '\'':
+                escaped += "&#39;";
+                break;
+            default:
+                escaped += byte;
+        }
+    }
+    return Text::from_bytes(std::move(escaped));
+}
+
+std::string file_uri(const Text& path) {
+    std::string uri = "file://";
+    const std::string& bytes = path.bytes();
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = bytes.find('/', start);
+        const Text part = Text::from_bytes(std::string_view(bytes).substr(start, slash - start));
+        uri += url_encode(part, true, true).bytes();
+        if (slash == std::string::npos) return uri;
+        uri += '/';
+        start = slash + 1;
+    }
+}
+
+Text gif_copy_html(const Text& path) {
+    return replace_text(Text::from_bytes(copy_gif_html_template),
+                        Text::from_bytes("[&GifFileName]"), html_attribute_escaped(path));
+}
+
+ClipboardContent gif_clipboard_content(const Text& path, const ByteSet& gif_bytes) {
+    const std::string uri = file_uri(path);
+    return {{
+        {"text/html", bytes_of(to_utf8(gif_copy_html(path)))},
+        {"text/uri-list", bytes_of(uri + "\r\n")},
+        {"x-special/gnome-copied-files", bytes_of("copy\n" + uri)},
+        {"image/gif", gif_bytes},
+    }};
+}

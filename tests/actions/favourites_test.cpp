@@ -1,0 +1,126 @@
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "actions/favourite_saving.h"
+#include "runtime/date_time.h"
+#include "runtime/ini_file.h"
+#include "tests/actions/picture_actions_fixture.h"
+
+namespace {
+
+TEST(FileStem, SecondsThenMillisecondsAsThreeDigits) {
+    struct Case {
+        int milliseconds;
+        const char* stem;
+    } cases[] = {
+        {0, "1501646400000"}, {7, "1501646400007"}, {45, "1501646400045"}, {999, "1501646400999"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(file_stem_from(1501646400, c.milliseconds), Text::from_bytes(c.stem));
+        EXPECT_EQ(file_stem_from(1501646400, c.milliseconds, true), Text::from_bytes("1501646400"));
+    }
+}
+
+// The seconds count from 1970-01-01 08:00:00 local wall-clock time.
+TEST(FileStem, NowCountsFromTheEpochText) {
+    const int before = date_difference_seconds(
+        current_date_time(), to_date_time(Text::from_bytes("1970-01-01 08:00:00")));
+    const Text stem = timestamp_file_stem();
+    const Text seconds = timestamp_file_stem(true);
+    ASSERT_EQ(stem.size(), 13u);
+    EXPECT_EQ(seconds.size(), 10u);
+    const long long count = std::stoll(stem.bytes().substr(0, 10));
+    EXPECT_GE(count, before);
+    EXPECT_LE(count, before + 2);
+}
+
+class Favourites : public PictureActionsTest {};
+
+TEST_F(Favourites, SavesTheBytesUnchangedUnderATimeStampName) {
+    struct Case {
+        const char* box;
+        ByteSet picture;
+        const char* extension;
+    } cases[] = {
+        {"ss_图片框1", site_picture("01-panda.gif"), ".gif"},
+        {"tt_图片框5", site_picture("02-cat.png"), ".jpg"},
+        {"sc_图片框8", site_picture("04-fish.jpg"), ".jpg"},
+        {"sc_图片框2", site_picture("06-haha.bmp"), ".jpg"},
+        {"ss_图片框7", {'g', 'i', 'f', '8', '9', 'a', 0}, ".jpg"},
+    };
+    const std::regex stem_name("[0-9]{13}\\.(gif|jpg)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        std::filesystem::remove_all(folder_path());
+        std::filesystem::create_directories(folder_path());
+        show(c.box, c.picture);
+        right_press(c.box);
+
+        const std::vector<std::string> files = folder_files();
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_TRUE(std::regex_match(files[0], stem_name)) << files[0];
+        EXPECT_EQ(std::filesystem::path(files[0]).extension().string(), c.extension);
+        EXPECT_EQ(file_bytes(folder_path() / files[0]), c.picture);
+        EXPECT_EQ(last_balloon(), gbk("已收藏本图片"));
+        EXPECT_EQ(services.balloons.back().x, 321);
+    }
+    EXPECT_TRUE(services.clipboard_writes.empty());
+}
+
+TEST_F(Favourites, TwoSavesOfOnePictureMakeTwoFiles) {
+    show("tt_图片框1", site_picture("03-doge.gif"));
+    right_press("tt_图片框1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    right_press("tt_图片框1");
+    EXPECT_EQ(folder_files().size(), 2u);
+}
+
+TEST_F(Favourites, AnEmptyBoxSavesNothing) {
+    for (const char* box : {"ss_图片框3", "tt_图片框3", "sc_图片框3"}) {
+        right_press(box);
+        EXPECT_EQ(last_balloon(), gbk("无图片"));
+    }
+    EXPECT_TRUE(folder_files().empty());
+}
+
+// The user must not believe a picture saved that is not in the folder.
+TEST_F(Favourites, AFailedSaveIsNotConfirmed) {
+    globals.favourites_folder = gbk((folder_path() / "gone").string());
+    show("ss_图片框1", site_picture("04-fish.jpg"));
+    right_press("ss_图片框1");
+    EXPECT_EQ(last_balloon(), gbk("收藏失败"));
+}
+
+class FavouritesFolder : public PictureActionsTest {};
+
+TEST_F(FavouritesFolder, AChosenFolderTakesEffectAndIsTheOnlySetting) {
+    const Text settings = settings_file_path();
+    std::ofstream(to_utf8(settings)) << "[other]\r\nkey=value\r\n[收藏]\r\n地址=/old\r\nmore=1\r\n";
+    const Text chosen = gbk((folder_path() / "新").string());
+    services.folder_answers.push_back(chosen);
+    press(main_window, "收藏_更改目录", 10, 10);
+
+    EXPECT_EQ(services.folder_choosers, std::vector<Text>{gbk("请选择收藏目录")});
+    EXPECT_EQ(globals.favourites_folder, chosen);
+    EXPECT_EQ(property_text(main_window, "收藏_目录编辑框", property::kit_label_text), chosen);
+    EXPECT_EQ(read_ini_value(settings, gbk("收藏"), gbk("地址")), chosen);
+    EXPECT_EQ(read_ini_value(settings, gbk("other"), gbk("key")), Text());
+    EXPECT_EQ(read_ini_value(settings, gbk("收藏"), gbk("more")), Text());
+
+    press(main_window, "收藏_打开目录", 10, 10);
+    ASSERT_EQ(services.shell_calls.size(), 1u);
+    EXPECT_EQ(services.shell_calls[0],
+              (UserServicesRecorder::ShellCall{ShellOperation::explore, chosen}));
+}
+
+TEST_F(FavouritesFolder, ACancelledChooserChangesNothing) {
+    const Text before = globals.favourites_folder;
+    set_property(main_window, "收藏_目录编辑框", property::kit_label_text, before);
+    press(main_window, "收藏_更改目录", 10, 10);
+    EXPECT_EQ(services.folder_choosers.size(), 1u);
+    EXPECT_EQ(globals.favourites_folder, before);
+    EXPECT_EQ(property_text(main_window, "收藏_目录编辑框", property::kit_label_text), before);
+    EXPECT_FALSE(std::filesystem::exists(to_utf8(settings_file_path())));
+}
+
+}  // namespace
