@@ -1,5 +1,7 @@
 #include "actions/favourite_saving.h"
 
+#include <cstdint>
+
 #include "actions/balloon_at_mouse.h"
 #include "app/program_globals.h"
 #include "app/window_names.h"
@@ -35,7 +37,14 @@ void save_box_favourite(std::string_view box) {
     }
     const Text extension =
         picture_format_of(picture) == PictureFormat::gif ? gbk(".gif") : gbk(".jpg");
-    const Text path = join_path(globals.favourites_folder, timestamp_file_stem() + extension);
+    Text stem = timestamp_file_stem();
+    Text path = join_path(globals.favourites_folder, stem + extension);
+    // Two saves can meet on one name (the clock is read twice, or set back): an earlier
+    // favourite is never overwritten, the next free millisecond is taken instead.
+    while (file_exists(path)) {
+        stem = to_text(static_cast<std::int64_t>(to_double(stem)) + 1);
+        path = join_path(globals.favourites_folder, stem + extension);
+    }
     // A favourite that did not reach the folder must not be confirmed as saved.
     show_balloon_at_mouse(write_bytes_to_file(path, picture) ? gbk("已收藏本图片")
                                                              : gbk("收藏失败"));

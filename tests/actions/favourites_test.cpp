@@ -75,6 +75,26 @@ TEST_F(Favourites, TwoSavesOfOnePictureMakeTwoFiles) {
     EXPECT_EQ(folder_files().size(), 2u);
 }
 
+// Every name of this second and the next is taken: the save goes to the next free one.
+TEST_F(Favourites, AnEarlierFavouriteIsNeverOverwritten) {
+    const long long now = std::stoll(timestamp_file_stem(true).bytes());
+    for (long long stamp = now * 1000; stamp < (now + 2) * 1000; ++stamp)
+        std::ofstream(folder_path() / (std::to_string(stamp) + ".jpg"));
+    const ByteSet picture = site_picture("04-fish.jpg");
+    show("ss_图片框6", picture);
+    right_press("ss_图片框6");
+
+    int saved = 0;
+    for (const std::string& name : folder_files()) {
+        if (std::filesystem::file_size(folder_path() / name) == 0) continue;
+        ++saved;
+        EXPECT_EQ(file_bytes(folder_path() / name), picture);
+        EXPECT_EQ(name.size(), 17u) << name;
+    }
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(last_balloon(), gbk("已收藏本图片"));
+}
+
 TEST_F(Favourites, AnEmptyBoxSavesNothing) {
     for (const char* box : {"ss_图片框3", "tt_图片框3", "sc_图片框3"}) {
         right_press(box);
