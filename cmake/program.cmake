@@ -90,6 +90,7 @@ add_test(NAME e2e_startup_shows_the_sites_pictures
 set_tests_properties(e2e_startup_shows_the_sites_pictures PROPERTIES
                      LABELS memegrid_e2e TIMEOUT 120 RESOURCE_LOCK meme_site_default_port)
 target_link_libraries(memegrid_actions PRIVATE PNG::PNG)  # the clipboard's PNG of a copy
+memegrid_program_tests(status_row_tests status_row)
 memegrid_program_tests(picture_action_tests actions)
 add_test(NAME e2e_clipboard_copy_and_favourite
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/clipboard_copy_test.sh

@@ -225,6 +225,7 @@ TEST_F(MainWindowTest, BalloonAndDialogCarryTheirStoredLook) {
 }
 
 TEST_F(WindowTest, UpdateWindow) {
+    bind_idle_handlers(update_window);
     load_window(update_window);
     EXPECT_EQ(window_widget(update_window)->size(), QSize(321, 450));
     EXPECT_EQ(window_widget(update_window)->windowTitle(), "111");
@@ -255,6 +256,7 @@ QRect caption_area(std::string_view window, std::string_view label) {
 }
 
 TEST_F(WindowTest, RunTimeLabelsLayTheirCaptionsOutAsStored) {
+    bind_idle_handlers(update_window);
     load_window(update_window);
     const Text long_caption =
         gbk("更新内容更新内容更新内容更新内容更新内容更新内容更新内容更新内容");
@@ -272,6 +274,7 @@ TEST_F(WindowTest, RunTimeLabelsLayTheirCaptionsOutAsStored) {
 }
 
 TEST_F(WindowTest, TipWindowIsItsPicture) {
+    bind_idle_handlers(tip_window);
     load_window(tip_window);
     EXPECT_EQ(window_widget(tip_window)->size(), QSize(472, 415));
     EXPECT_EQ(property_int(tip_window, "", property::left), 50);

@@ -12,6 +12,7 @@
 #include "app/program_entry.h"
 #include "app/program_globals.h"
 #include "app/window_names.h"
+#include "runtime/gui/form_definition.h"
 #include "runtime/gui/open_windows.h"
 #include "runtime/user_services_recorder.h"
 #include "runtime/window.h"
@@ -45,6 +46,19 @@ class WindowTest : public ::testing::Test {
 
     static void move_to(std::string_view window, std::string_view control, int x, int y) {
         QTest::mouseMove(widget(window, control), QPoint(x, y));
+    }
+
+    // The window as its definition alone builds it: every event it binds gets a handler
+    // that does nothing, so that the program's handlers leave its stored look as it is.
+    static void bind_idle_handlers(std::string_view window) {
+        const FormDefinition& form = form_definition(window);
+        const auto idle = [](const EventArgs&) {};
+        for (Event event : form.events)
+            bind_handler(window, {}, event, idle);
+        for (const ControlDefinition& control : form.controls) {
+            for (Event event : control.events)
+                bind_handler(window, control.name, event, idle);
+        }
     }
 
     UserServicesRecorder services;

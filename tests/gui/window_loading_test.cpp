@@ -233,6 +233,7 @@ TEST_F(TestWindowTest, ModalLoadReturnsWhenTheWindowHasGone) {
 }
 
 TEST_F(TestWindowTest, OwnedWindowGoesBeforeItsOwner) {
+    bind_idle_handlers(tip_window);
     bool tip_open_when_owner_goes = true;
     bind_handler(test_window, "", Event::will_be_destroyed,
                  [&](const EventArgs&) { tip_open_when_owner_goes = window_is_open(tip_window); });
@@ -244,6 +245,7 @@ TEST_F(TestWindowTest, OwnedWindowGoesBeforeItsOwner) {
 }
 
 TEST_F(TestWindowTest, MessageLoopRunsUntilNoWindowIsLeft) {
+    bind_idle_handlers(tip_window);
     run_message_loop();  // no window: returns at once
 
     load_window(test_window);

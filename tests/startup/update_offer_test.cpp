@@ -40,11 +40,11 @@ TEST_F(StartupWithANewerVersion, AcceptedOfferShowsTheUpdateWindowThenEndsTheMai
     services.message_box_answers = {MessageResult::ok};
     bool update_window_was_modal = false;
     // The update window goes once it is up, as the run time destroys a window. Page fetches
-    // process events too, so the test waits for the window rather than for the first turn of
-    // the event loop.
+    // process events too, its own created event's among them, so the test waits for the
+    // window to be shown rather than for the first turn of the event loop.
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
-        if (!window_is_open(update_window)) return;
+        if (!window_is_open(update_window) || !window_widget(update_window)->isVisible()) return;
         user.stop();
         update_window_was_modal = window_widget(update_window)->isModal();
         // As the window manager's close does: outside any handler, inside the modal loop.
