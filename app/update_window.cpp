@@ -21,7 +21,12 @@ void set_caption(std::string_view label, const Text& caption) {
     set_property(update_window, label, property::label_caption, caption);
 }
 
-}  // namespace
+// What the update window shows of an announcement block.
+struct UpdateNotice {
+    Text notes;        // "更新内容：" and the fields 文本2, 文本5 to 文本8
+    Text access_code;  // between "百度密" and "百度码"
+    Text share_path;   // between "百度网" and "百度址"
+};
 
 UpdateNotice read_update_notice(const Text& block) {
     const Text blank_line = Text::from_bytes("\r\n\r\n");
@@ -32,6 +37,8 @@ UpdateNotice read_update_notice(const Text& block) {
     return {notes, text_between(block, gbk("百度密"), gbk("百度码")),
             text_between(block, gbk("百度网"), gbk("百度址"))};
 }
+
+}  // namespace
 
 void open_update_window_from_status_row(const EventArgs&) {
     if (property_int(main_window, update_label, property::label_text_colour) !=

@@ -4,7 +4,6 @@
 // start-up (modally) or by the status row's update label (after a declined offer).
 #pragma once
 
-#include "runtime/text.h"
 #include "runtime/window.h"
 
 // The update label's text colour while it is a link to the update window.
@@ -20,11 +19,3 @@ void fill_update_window(const EventArgs& args);
 
 // The update button: shows the access code, then opens the share, then closes the window.
 void on_update_button_click(const EventArgs& args);
-
-// What the update window shows of an announcement block (announcement_block).
-struct UpdateNotice {
-    Text notes;        // "更新内容：" and the fields 文本2, 文本5 to 文本8
-    Text access_code;  // between "百度密" and "百度码"
-    Text share_path;   // between "百度网" and "百度址"
-};
-UpdateNotice read_update_notice(const Text& block);
