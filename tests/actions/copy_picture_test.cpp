@@ -25,6 +25,12 @@ std::string as_string(const ByteSet& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+bool opaque(const PictureBitmap& bitmap) {
+    for (std::size_t i = 3; i < bitmap.bgra.size(); i += 4)
+        if (bitmap.bgra[i] != 255) return false;
+    return true;
+}
+
 class CopyPicture : public PictureActionsTest {};
 
 TEST_F(CopyPicture, GifCopiesShareOneCounterAndListAcrossPanels) {
@@ -82,6 +88,10 @@ TEST_F(CopyPicture, StillPicturesGoAsPngAndBmpOfTheDecodedPicture) {
         ASSERT_TRUE(bmp.has_value());
         EXPECT_EQ(bmp->width, expected.bitmap->width);
         EXPECT_EQ(bmp->height, expected.bitmap->height);
+        // The BMP's readers take its pixels as opaque: an opaque picture comes back whole.
+        if (opaque(*expected.bitmap)) {
+            EXPECT_EQ(bmp->frames.at(0).bgra, expected.bitmap->bgra);
+        }
         EXPECT_EQ(last_balloon(), gbk("已复制本图片"));
     }
     EXPECT_EQ(globals.temp_gif_counter, 0);
