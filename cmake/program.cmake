@@ -97,3 +97,4 @@ add_test(NAME e2e_clipboard_copy_and_favourite
                  $<TARGET_FILE:memegrid>)
 set_tests_properties(e2e_clipboard_copy_and_favourite PROPERTIES
                      LABELS memegrid_e2e TIMEOUT 120 RESOURCE_LOCK meme_site_default_port)
+memegrid_program_tests(editor_tests editor)

@@ -1,0 +1,117 @@
+#include "editor/editor_panel.h"
+
+#include "actions/copy_picture.h"
+#include "app/program_globals.h"
+#include "app/window_names.h"
+#include "editor/editor_controls.h"
+#include "editor/text_placement.h"
+#include "runtime/files.h"
+#include "runtime/picture/picture_decoding.h"
+#include "runtime/user_services.h"
+#include "runtime/window.h"
+#include "runtime/window_properties.h"
+
+using namespace editor;
+
+namespace {
+
+constexpr int opened_file_width = 280;
+
+// The stacked panels of the main window; exactly one of them is shown.
+constexpr std::string_view stacked_panels[] = {"搜索夹", "套图夹", "编辑夹", "收藏夹",
+                                               "本地编辑夹"};
+
+// The tab labels keep their looks: the editor has no tab of its own.
+void show_only_panel(std::string_view shown) {
+    for (std::string_view stacked : stacked_panels) {
+        if (stacked != shown) set_property(main_window, stacked, property::panel_visible, 0);
+    }
+    set_property(main_window, shown, property::panel_visible, 1);
+}
+
+void set_picture(const ByteSet& picture) {
+    set_property(main_window, picture_box, property::picture, picture);
+}
+
+// Reset brings back what the box took, as read back from it.
+void keep_opened_picture() {
+    globals.editor_opened_picture = property_bytes(main_window, picture_box, property::picture);
+}
+
+void show_balloon_at_mouse(const Text& text) {
+    show_balloon_tip(main_window, balloon, mouse_x(), mouse_y(), text);
+}
+
+int box_property(int number) {
+    return property_int(main_window, picture_box, number);
+}
+
+}  // namespace
+
+void open_editor_empty() {
+    show_only_panel(panel);
+    set_picture({});
+    clear_typed_text();
+    set_property(main_window, overlay, property::kit_label_text,
+                 gbk("\r\n\r\n\r\n\r\n  说明：\r\n\r\n  1、打开一张需要编辑的图片\r\n\r\n"
+                     "  2、在右侧编辑框输入内容\r\n\r\n  3、单击图片上所要加入文字的位置\r\n\r\n"
+                     "  注意：\r\n\r\n     新建文字后，之前加入的文字不\r\n 可更改。"));
+}
+
+void open_editor_with_template(std::string_view template_box) {
+    const ByteSet picture = property_bytes(main_window, template_box, property::picture);
+    if (picture.empty()) {
+        show_balloon_at_mouse(gbk("无图片"));
+        return;
+    }
+    set_picture(picture);
+    show_only_panel(panel);
+    clear_typed_text();
+    keep_opened_picture();
+}
+
+void open_picture_file() {
+    // A cancelled dialog leaves the editor as it was: re-reading the last file would throw
+    // away the texts baked into the picture since.
+    if (!show_common_dialog(main_window, open_file_dialog)) return;
+    const Text file = property_text(main_window, open_file_dialog, property::dialog_file_name);
+    const int height = picture_file_height(file);
+    const int width = picture_file_width(file);
+    // A file that is gone or no picture we can decode has no proportions to size the box
+    // by, and the box could not show it either: the editor keeps what it has.
+    if (width <= 0 || height <= 0) return;
+
+    // The quotient is rounded to a double before the product: 35x47 gives 375, not 376.
+    const double proportion = static_cast<double>(height) / static_cast<double>(width);
+    set_property(main_window, picture_box, property::width, opened_file_width);
+    set_property(main_window, picture_box, property::height,
+                 static_cast<int>(proportion * opened_file_width));
+    set_picture(read_whole_file(file));
+    keep_opened_picture();
+
+    // The overlay and the text label cover the resized box from where they are.
+    for (std::string_view over_picture : {overlay, text_label}) {
+        set_property(main_window, over_picture, property::height, box_property(property::height));
+        set_property(main_window, over_picture, property::width, box_property(property::width));
+    }
+    set_property(main_window, overlay, property::kit_label_text, Text());
+}
+
+void reset_editor() {
+    set_picture(globals.editor_opened_picture);
+    clear_typed_text();
+}
+
+void leave_editor() {
+    show_only_panel(templates_panel);
+    set_picture({});
+    set_property(main_window, overlay, property::kit_label_text, Text());
+    clear_typed_text();
+}
+
+void copy_edited_picture() {
+    show_balloon_at_mouse(gbk("已复制到剪切板"));
+    // The copy holds the whole typed text, also its last character.
+    show_typed_text();
+    copy_picture_as_bitmap(window_snapshot(window_handle(main_window, picture_box)));
+}
