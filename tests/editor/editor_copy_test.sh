@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# End to end: the program under its own Xvfb against the local meme site on its default
+# port. The editor is opened empty from the templates panel, a text is typed with real keys,
+# given the red swatch, placed by a click on the picture and baked in; done then puts the
+# picture box's area on the X11 clipboard as a bitmap holding the whole red text.
+# Usage: editor_copy_test.sh <memegrid executable>
+set -euo pipefail
+
+program=$1
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+source "$source_dir/tests/e2e/e2e_session.sh"
+
+# The site on its default port, unless one already listens there. It stops by itself once
+# left idle.
+coproc SITE { exec python3 "$source_dir/site/meme_site.py" --idle-exit 60 2>&1; }
+site_pid=$SITE_PID
+ca=$source_dir/site/.state/ca.pem
+if read -r -t 30 -u "${SITE[0]}" first_line && [[ $first_line == port* ]]; then
+    read -r -t 30 -u "${SITE[0]}" ca_line || fail "the site named no CA"
+    ca=${ca_line#ca }
+else
+    stop "$site_pid"
+    site_pid=""
+    (exec 3<>/dev/tcp/127.0.0.1/18765) 2>/dev/null ||
+        fail "the local meme site did not start: ${first_line:-no answer}"
+fi
+
+start_xvfb
+
+mkdir "$work/program"
+cp "$program" "$work/program/memegrid"
+(cd / && SSL_CERT_FILE=$ca exec "$work/program/memegrid") >"$work/program.log" 2>&1 &
+program_pid=$!
+
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^main$' | head -n 1) ||
+    fail "no main window appeared: $(cat "$work/program.log")"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# Clicks at points of the editor panel, which lies at 6,56 in the window.
+click_panel() {
+    xdotool mousemove $((X + 6 + $1)) $((Y + 56 + $2)) click 1
+    sleep 0.4
+}
+
+xdotool mousemove $((X + 259)) $((Y + 28)) click 1  # the templates tab
+sleep 2
+click_panel 594 496   # 编辑_本地图片
+click_panel 470 188   # the edit box
+xdotool type --delay 50 "hello"
+click_panel 412 364   # 字体7: 幼圆, red
+click_panel 60 150    # the picture: the text starts here
+click_panel 78 440    # 本地编辑_新建文字
+click_panel 190 440   # 本地编辑_完成
+
+targets=""
+for _ in $(seq 1 40); do
+    targets=$(xclip -selection clipboard -o -t TARGETS 2>/dev/null || true)
+    [[ $targets == *image/bmp* ]] && break
+    sleep 0.25
+done
+grep -qx image/png <<<"$targets" || fail "done offers no image/png: $targets"
+xclip -selection clipboard -o -t image/bmp >"$work/copied.bmp"
+
+# The copy is the picture box's 280x304 area, and the red text is in it.
+python3 - "$work/copied.bmp" <<'PY' || fail "the copied bitmap is not the edited picture"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+assert data[:2] == b"BM", "no BMP"
+offset, = struct.unpack_from("<I", data, 10)
+width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+assert (width, abs(height)) == (280, 304), (width, height)
+step = bits // 8
+row = (width * step + 3) & ~3
+red = 0
+for y in range(abs(height)):
+    for x in range(width):
+        b, g, r = data[offset + y * row + x * step:offset + y * row + x * step + 3]
+        red += r > 180 and g < 90 and b < 90
+assert red > 150, f"{red} red pixels"
+PY
+
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
+echo "PASS: the editor's done copies the picture with its baked red text as a bitmap"
