@@ -98,6 +98,7 @@ add_test(NAME e2e_clipboard_copy_and_favourite
 set_tests_properties(e2e_clipboard_copy_and_favourite PROPERTIES
                      LABELS memegrid_e2e TIMEOUT 120 RESOURCE_LOCK meme_site_default_port)
 memegrid_program_tests(editor_tests editor)
+memegrid_program_tests(browsing_tests browsing)
 add_test(NAME e2e_editor_copies_its_baked_text
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/editor/editor_copy_test.sh
                  $<TARGET_FILE:memegrid>)
