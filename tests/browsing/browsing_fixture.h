@@ -5,6 +5,7 @@
 
 #include <QTest>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,23 @@ struct SiteAsBuilt {
     static std::vector<std::string> options() { return {}; }
 };
 
-// What the site's list page at this address lists.
+// What the site's list page at this address lists. The site never changes its pages, so
+// each is read once per test program.
 inline TextList site_list(const Text& address) {
+    static std::map<Text, TextList> read;
+    const auto known = read.find(address);
+    if (known != read.end()) return known->second;
     TextList list;
     extract_image_urls(http_fetch_page(address), list);
-    return list;
+    return read[address] = list;
+}
+
+// The picture the site serves for a list entry, downloaded once per test program.
+inline ByteSet site_picture_of(const Text& entry) {
+    static std::map<Text, ByteSet> downloaded;
+    const auto known = downloaded.find(entry);
+    if (known != downloaded.end()) return known->second;
+    return downloaded[entry] = http_download_bytes(picture_download_address(entry));
 }
 inline Text address(Text base, int site_page) {
     return base + to_text(site_page);
@@ -81,7 +94,7 @@ class BrowsingTest : public StartupWithSite<SiteAsBuilt> {
         for (int i = 1; i <= 8; ++i) {
             const std::string box = std::string(box_prefix) + std::to_string(i);
             EXPECT_EQ(property_bytes(main_window, box, property::picture),
-                      http_download_bytes(picture_download_address(list.at(start + i - 1))))
+                      site_picture_of(list.at(start + i - 1)))
                 << box << " should show entry " << start + i - 1;
         }
     }
