@@ -11,34 +11,13 @@ program=$1
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "$0")/e2e_session.sh"
 
-# The site on its default port, unless one already listens there (a demo started by
-# scripts/run.sh serves the same pages). It stops by itself once left idle.
-coproc SITE { exec python3 "$source_dir/site/meme_site.py" --idle-exit 60 2>&1; }
-site_pid=$SITE_PID
-ca=""
-if read -r -t 30 -u "${SITE[0]}" first_line && [[ $first_line == port* ]]; then
-    read -r -t 30 -u "${SITE[0]}" ca_line || fail "the site named no CA"
-    ca=${ca_line#ca }
-else
-    stop "$site_pid"
-    site_pid=""
-    (exec 3<>/dev/tcp/127.0.0.1/18765) 2>/dev/null ||
-        fail "the local meme site did not start: ${first_line:-no answer}"
-    ca=$source_dir/site/.state/ca.pem
-fi
-
+start_site "$source_dir"
 start_xvfb
 
-mkdir "$work/program"
-cp "$program" "$work/program/memegrid"
-(cd / && SSL_CERT_FILE=$ca exec "$work/program/memegrid") >"$work/program.log" 2>&1 &
-program_pid=$!
+start_program_copy "$program"
 favourites=$work/program/我的收藏
 first_picture=$source_dir/site/pictures/01-panda.gif
 
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^main$' | head -n 1) ||
-    fail "no main window appeared: $(cat "$work/program.log")"
-eval "$(xdotool getwindowgeometry --shell "$window")"
 # The middle of the search panel's first box (panel at 6,56 in the window, box at 2,72).
 box_x=$((X + 6 + 2 + 75))
 box_y=$((Y + 56 + 72 + 90))

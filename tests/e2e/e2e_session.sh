@@ -30,3 +30,35 @@ start_xvfb() {
     read -r -t 20 -u "$display_fd" display || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=":$display"
 }
+
+# The local meme site on its default port (the program's built-in hosts point there),
+# unless one already listens there (a demo started by scripts/run.sh serves the same
+# pages); it stops by itself once left idle. Sets ca to the CA file the program trusts.
+start_site() {
+    local source_dir=$1 first_line="" ca_line=""
+    coproc SITE { exec python3 "$source_dir/site/meme_site.py" --idle-exit 60 2>&1; }
+    site_pid=$SITE_PID
+    if read -r -t 30 -u "${SITE[0]}" first_line && [[ $first_line == port* ]]; then
+        read -r -t 30 -u "${SITE[0]}" ca_line || fail "the site named no CA"
+        ca=${ca_line#ca }
+    else
+        stop "$site_pid"
+        site_pid=""
+        (exec 3<>/dev/tcp/127.0.0.1/18765) 2>/dev/null ||
+            fail "the local meme site did not start: ${first_line:-no answer}"
+        ca=$source_dir/site/.state/ca.pem
+    fi
+}
+
+# A copy of the program, alone in $work/program, trusting $ca; waits until its main window
+# is shown (the start-up, downloads included, has ended) and sets window, X and Y.
+start_program_copy() {
+    local program=$1
+    mkdir "$work/program"
+    cp "$program" "$work/program/memegrid"
+    (cd / && SSL_CERT_FILE=$ca exec "$work/program/memegrid") >"$work/program.log" 2>&1 &
+    program_pid=$!
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^main$' | head -n 1) ||
+        fail "no main window appeared: $(cat "$work/program.log")"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+}

@@ -21,33 +21,10 @@ for candidate in python3 /usr/bin/python3; do
 done
 [ -n "$checker" ] || fail "no python3 with Pillow (python3-pil) to read the screen"
 
-# The site on its default port, unless one already listens there (a demo started by
-# scripts/run.sh serves the same pages). It stops by itself once left idle.
-coproc SITE { exec python3 "$source_dir/site/meme_site.py" --idle-exit 60 2>&1; }
-site_pid=$SITE_PID
-ca=""
-if read -r -t 30 -u "${SITE[0]}" first_line && [[ $first_line == port* ]]; then
-    read -r -t 30 -u "${SITE[0]}" ca_line || fail "the site named no CA"
-    ca=${ca_line#ca }
-else
-    stop "$site_pid"
-    site_pid=""
-    (exec 3<>/dev/tcp/127.0.0.1/18765) 2>/dev/null ||
-        fail "the local meme site did not start: ${first_line:-no answer}"
-    ca=$source_dir/site/.state/ca.pem
-fi
-
+start_site "$source_dir"
 start_xvfb
 
-mkdir "$work/program"
-cp "$program" "$work/program/memegrid"
-(cd / && SSL_CERT_FILE=$ca exec "$work/program/memegrid") >"$work/program.log" 2>&1 &
-program_pid=$!
-
-# The window is shown once the start-up, downloads included, has ended.
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^main$' | head -n 1) ||
-    fail "no main window appeared: $(cat "$work/program.log")"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+start_program_copy "$program"
 
 # Box i of the search panel (the panel lies at 6,56 in the window, the boxes at 2,72 and
 # 2,272 in the panel, 150x180, four to a row) must show pool picture i: the most common

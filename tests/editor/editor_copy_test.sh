@@ -10,31 +10,11 @@ program=$1
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 source "$source_dir/tests/e2e/e2e_session.sh"
 
-# The site on its default port, unless one already listens there. It stops by itself once
-# left idle.
-coproc SITE { exec python3 "$source_dir/site/meme_site.py" --idle-exit 60 2>&1; }
-site_pid=$SITE_PID
-ca=$source_dir/site/.state/ca.pem
-if read -r -t 30 -u "${SITE[0]}" first_line && [[ $first_line == port* ]]; then
-    read -r -t 30 -u "${SITE[0]}" ca_line || fail "the site named no CA"
-    ca=${ca_line#ca }
-else
-    stop "$site_pid"
-    site_pid=""
-    (exec 3<>/dev/tcp/127.0.0.1/18765) 2>/dev/null ||
-        fail "the local meme site did not start: ${first_line:-no answer}"
-fi
-
+start_site "$source_dir"
 start_xvfb
 
-mkdir "$work/program"
-cp "$program" "$work/program/memegrid"
-(cd / && SSL_CERT_FILE=$ca exec "$work/program/memegrid") >"$work/program.log" 2>&1 &
-program_pid=$!
+start_program_copy "$program"
 
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^main$' | head -n 1) ||
-    fail "no main window appeared: $(cat "$work/program.log")"
-eval "$(xdotool getwindowgeometry --shell "$window")"
 # Clicks at points of the editor panel, which lies at 6,56 in the window.
 click_panel() {
     xdotool mousemove $((X + 6 + $1)) $((Y + 56 + $2)) click 1
