@@ -87,6 +87,10 @@ void switch_tab(std::string_view tab_label) {
     for (const Tab& tab : tabs) {
         set_property(main_window, tab.label, property::label_text_colour, tab_text_colour);
     }
+    show_panel(shown_panel);
+}
+
+void show_panel(std::string_view shown_panel) {
     // Every panel is written, also one already in the wanted state.
     for (std::string_view panel : panels) {
         if (panel != shown_panel) set_property(main_window, panel, property::panel_visible, 0);

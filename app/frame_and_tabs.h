@@ -13,6 +13,10 @@ void bind_frame_and_tab_handlers();
 // panel is shown (the editor panel, which has no tab, is hidden too).
 void switch_tab(std::string_view tab_label);
 
+// Shows the one stacked panel and hides the others; the tab labels keep their looks (the
+// editor panel, which has no tab, is shown this way).
+void show_panel(std::string_view panel);
+
 // The close strip's pictures and the selected tab's, as the window definition stores them.
 struct FramePictures {
     ByteSet close_strip;

@@ -1,6 +1,7 @@
 #include "editor/editor_panel.h"
 
 #include "actions/copy_picture.h"
+#include "app/frame_and_tabs.h"
 #include "app/program_globals.h"
 #include "app/window_names.h"
 #include "editor/editor_controls.h"
@@ -16,18 +17,6 @@ using namespace editor;
 namespace {
 
 constexpr int opened_file_width = 280;
-
-// The stacked panels of the main window; exactly one of them is shown.
-constexpr std::string_view stacked_panels[] = {"搜索夹", "套图夹", "编辑夹", "收藏夹",
-                                               "本地编辑夹"};
-
-// The tab labels keep their looks: the editor has no tab of its own.
-void show_only_panel(std::string_view shown) {
-    for (std::string_view stacked : stacked_panels) {
-        if (stacked != shown) set_property(main_window, stacked, property::panel_visible, 0);
-    }
-    set_property(main_window, shown, property::panel_visible, 1);
-}
 
 void set_picture(const ByteSet& picture) {
     set_property(main_window, picture_box, property::picture, picture);
@@ -49,7 +38,7 @@ int box_property(int number) {
 }  // namespace
 
 void open_editor_empty() {
-    show_only_panel(panel);
+    show_panel(panel);
     set_picture({});
     clear_typed_text();
     set_property(main_window, overlay, property::kit_label_text,
@@ -65,7 +54,7 @@ void open_editor_with_template(std::string_view template_box) {
         return;
     }
     set_picture(picture);
-    show_only_panel(panel);
+    show_panel(panel);
     clear_typed_text();
     keep_opened_picture();
 }
@@ -103,7 +92,7 @@ void reset_editor() {
 }
 
 void leave_editor() {
-    show_only_panel(templates_panel);
+    show_panel(templates_panel);
     set_picture({});
     set_property(main_window, overlay, property::kit_label_text, Text());
     clear_typed_text();
