@@ -3,6 +3,7 @@
 #include "app/program_globals.h"
 #include "app/settings_file.h"
 #include "app/site_addresses.h"
+#include "app/update_window.h"
 #include "app/window_names.h"
 #include "browse/grid_fill.h"
 #include "browse/page_mapping.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr int use_count_base = 19500;
-constexpr int update_link_colour = 0xff0000;
 
 void set_search_progress(int position) {
     set_property(main_window, "搜索_进度条", property::progress_position, position);
