@@ -4,7 +4,6 @@
 #include "app/settings_file.h"
 #include "app/window_names.h"
 #include "runtime/files.h"
-#include "runtime/ini_file.h"
 #include "runtime/user_services.h"
 #include "runtime/window_properties.h"
 
@@ -14,9 +13,8 @@ void on_change_favourites_folder(const EventArgs&) {
     set_property(main_window, "收藏_目录编辑框", property::kit_label_text, folder);
     globals.favourites_folder = folder;
     // The settings file holds this one value and nothing else.
-    const Text settings = settings_file_path();
-    delete_file(settings);
-    write_ini_value(settings, gbk("收藏"), gbk("地址"), folder);
+    delete_file(settings_file_path());
+    write_favourites_folder_setting(folder);
 }
 
 void on_open_favourites_folder(const EventArgs&) {

@@ -37,9 +37,13 @@ void load_favourites_folder_setting() {
     // file system; it gets the default, as a missing file does.
     if (folder.empty()) {
         folder = default_favourites_folder();
-        write_ini_value(path, section(), key(), folder);
+        write_favourites_folder_setting(folder);
     }
     globals.favourites_folder = folder;
     set_property(main_window, "收藏_目录编辑框", property::kit_label_text, folder);
     if (!file_exists(folder)) create_directory(folder);
+}
+
+void write_favourites_folder_setting(const Text& folder) {
+    write_ini_value(settings_file_path(), section(), key(), folder);
 }

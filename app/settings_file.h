@@ -13,3 +13,6 @@ Text default_favourites_folder();
 // created with the default folder when it is missing or names none. The favourites label
 // shows the folder, and the folder is created (one level) when nothing of its name exists.
 void load_favourites_folder_setting();
+
+// Writes the folder as the settings file's favourites value (creating the file when needed).
+void write_favourites_folder_setting(const Text& folder);
