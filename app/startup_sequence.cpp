@@ -6,10 +6,9 @@
 #include "app/update_window.h"
 #include "app/window_names.h"
 #include "browse/grid_fill.h"
-#include "browse/page_mapping.h"
+#include "browse/latest_first_page.h"
+#include "browse/list_page_addresses.h"
 #include "browse/paging_buttons.h"
-#include "browse/panel_controls.h"
-#include "browse/parsing/list_page_parsing.h"
 #include "runtime/numbers.h"
 #include "runtime/user_services.h"
 #include "runtime/window.h"
@@ -68,28 +67,14 @@ bool offer_update() {
 }
 
 void show_latest_pictures() {
-    SearchPanelState& panel = globals.search_panel;
-    const Text page_text = http_fetch_page(Text::from_bytes("http://") + site_hosts().meme_site +
-                                           gbk("/photo/list/?page=1"));
+    const Text page_text = http_fetch_page(latest_list_base() + to_text(1));
     set_search_progress(70);
-    extract_image_urls(page_text, panel.latest_list);
-
-    panel.page = 1;
-    panel.site_page = 1;
-    const PaginationMarkers markers = latest_list_pagination_markers();
-    panel.total = total_pages(read_last_site_page(page_text, markers.left, markers.right),
-                              latest_pages_per_site_page);
-    set_property(main_window, "搜索_页码", property::kit_label_text,
-                 to_text(panel.page) + gbk("/") + to_text(panel.total));
-    set_property(main_window, "搜索_统计", property::kit_label_text,
-                 gbk("共找到") + to_text(static_cast<double>(panel.total) * pictures_per_page) +
-                     gbk("张图片"));
-    panel.search_mode = 1;
+    take_latest_first_page(page_text);
     globals.sets_panel.first_load = 1;
     globals.templates_panel.first_load = 1;
     set_search_progress(100);
     set_search_status(gbk("完毕"));
-    search_show_eight(panel.latest_list, 1);
+    search_show_eight(globals.search_panel.latest_list, 1);
     search_update_paging_buttons();
 }
 
