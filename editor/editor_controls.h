@@ -21,7 +21,6 @@ inline constexpr std::string_view done_button = "本地编辑_完成";
 inline constexpr std::string_view reset_button = "本地编辑_重置";
 inline constexpr std::string_view back_button = "本地编辑_返回";
 inline constexpr std::string_view open_empty_button = "编辑_本地图片";
-inline constexpr std::string_view balloon = "气球提示框1";
 
 inline constexpr std::string_view swatch_prefix = "字体";  // 字体1 to 字体15
 inline constexpr int swatch_count = 15;

@@ -1,5 +1,6 @@
 #include "editor/editor_panel.h"
 
+#include "actions/balloon_at_mouse.h"
 #include "actions/copy_picture.h"
 #include "app/frame_and_tabs.h"
 #include "app/program_globals.h"
@@ -8,7 +9,6 @@
 #include "editor/text_placement.h"
 #include "runtime/files.h"
 #include "runtime/picture/picture_decoding.h"
-#include "runtime/user_services.h"
 #include "runtime/window.h"
 #include "runtime/window_properties.h"
 
@@ -25,10 +25,6 @@ void set_picture(const ByteSet& picture) {
 // Reset brings back what the box took, as read back from it.
 void keep_opened_picture() {
     globals.editor_opened_picture = property_bytes(main_window, picture_box, property::picture);
-}
-
-void show_balloon_at_mouse(const Text& text) {
-    show_balloon_tip(main_window, balloon, mouse_x(), mouse_y(), text);
 }
 
 int box_property(int number) {
