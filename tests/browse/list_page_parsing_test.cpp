@@ -4,18 +4,9 @@
 
 #include <string>
 
+#include "tests/text_testing.h"
+
 namespace {
-
-Text raw(std::string_view bytes) {
-    return Text::from_bytes(bytes);
-}
-
-std::vector<std::string> as_strings(const TextList& items) {
-    std::vector<std::string> out;
-    for (const Text& item : items)
-        out.push_back(item.bytes());
-    return out;
-}
 
 using Strings = std::vector<std::string>;
 

@@ -1,16 +1,13 @@
 #include "platform/charset_stream.h"
 
 #include <gtest/gtest.h>
+#include "tests/text_testing.h"
 
 namespace {
 
 ByteSet bytes(std::string_view raw) {
     return byte_set_from(raw);
 }
-Text raw(std::string_view bytes) {
-    return Text::from_bytes(bytes);
-}
-
 struct RedecodeCase {
     const char* charset;
     std::string_view body;

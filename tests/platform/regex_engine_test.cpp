@@ -4,12 +4,9 @@
 
 #include <string>
 #include <vector>
+#include "tests/text_testing.h"
 
 namespace {
-
-Text raw(std::string_view bytes) {
-    return Text::from_bytes(bytes);
-}
 
 RegexEngine engine(std::string_view utf8_pattern, bool ignore_case = false, bool multiline = false,
                    bool global = true) {

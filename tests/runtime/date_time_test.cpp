@@ -6,12 +6,9 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include "tests/text_testing.h"
 
 namespace {
-
-Text raw(std::string_view bytes) {
-    return Text::from_bytes(bytes);
-}
 
 TEST(ToDateTime, ReadsDateAndTime) {
     struct Case {

@@ -8,14 +8,11 @@
 #include <sstream>
 
 #include "runtime/files.h"
+#include "tests/text_testing.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-Text raw(std::string_view bytes) {
-    return Text::from_bytes(bytes);
-}
 
 class IniFileTest : public ::testing::Test {
   protected:

@@ -1,12 +1,9 @@
 #include "runtime/numbers.h"
 
 #include <gtest/gtest.h>
+#include "tests/text_testing.h"
 
 namespace {
-
-Text raw(std::string_view bytes) {
-    return Text::from_bytes(bytes);
-}
 
 TEST(ToText, ThirteenSignificantDigitsAndWholeNumbersPlain) {
     struct Case {

@@ -1,12 +1,9 @@
 #include "runtime/text_ops.h"
 
 #include <gtest/gtest.h>
+#include "tests/text_testing.h"
 
 namespace {
-
-Text raw(std::string_view bytes) {
-    return Text::from_bytes(bytes);
-}
 
 TEST(GbkLiteral, ConvertsUtf8SourceToGbkBytes) {
     EXPECT_EQ(gbk("中").bytes(), "\xD6\xD0");

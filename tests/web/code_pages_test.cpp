@@ -4,13 +4,12 @@
 
 #include <string>
 
+#include "tests/text_testing.h"
+
 namespace {
 
 using namespace std::string_literals;
 
-Text raw(std::string_view bytes) {
-    return Text::from_bytes(bytes);
-}
 ByteSet bytes(std::string_view raw) {
     return byte_set_from(raw);
 }

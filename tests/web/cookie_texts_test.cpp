@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "runtime/process_events.h"
+#include "tests/text_testing.h"
 
 namespace {
-
-Text raw(std::string_view bytes) {
-    return Text::from_bytes(bytes);
-}
 
 TextList lines(std::initializer_list<const char*> items) {
     TextList list;

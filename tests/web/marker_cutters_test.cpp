@@ -5,12 +5,9 @@
 #include <string>
 
 #include "runtime/process_events.h"
+#include "tests/text_testing.h"
 
 namespace {
-
-Text raw(std::string_view bytes) {
-    return Text::from_bytes(bytes);
-}
 
 // Counts process_events calls for the lifetime of the fixture.
 class EventCount : public ::testing::Test {
@@ -24,13 +21,6 @@ class EventCount : public ::testing::Test {
   private:
     std::function<void()> previous_;
 };
-
-std::vector<std::string> as_strings(const TextList& items) {
-    std::vector<std::string> out;
-    for (const Text& item : items)
-        out.push_back(item.bytes());
-    return out;
-}
 
 using Strings = std::vector<std::string>;
 

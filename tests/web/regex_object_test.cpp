@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/com_apartment.h"
+#include "tests/text_testing.h"
 
 namespace {
-
-Text raw(std::string_view bytes) {
-    return Text::from_bytes(bytes);
-}
 
 const Text kCharsetPattern = raw(R"(<meta.+?charset=[^\w]?([-\w]+))");
 
