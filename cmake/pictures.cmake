@@ -4,7 +4,7 @@ find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(GIF REQUIRED)
 
-file(GLOB picture_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/runtime/picture/*.cpp)
+file(GLOB picture_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/pictures/*.cpp)
 add_library(memegrid_pictures STATIC ${picture_sources})
 target_include_directories(memegrid_pictures PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(memegrid_pictures PUBLIC memegrid_runtime

@@ -1,6 +1,6 @@
 # The run time's windows on Qt: definitions loaded into windows, events, properties and the
 # desktop's user services.
-file(GLOB window_runtime_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/runtime/gui/*.cpp)
+file(GLOB window_runtime_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/windows/*.cpp)
 add_library(memegrid_windows STATIC ${window_runtime_sources})
 target_include_directories(memegrid_windows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(memegrid_windows PUBLIC memegrid_kit memegrid_runtime Qt6::Widgets)

@@ -7,8 +7,8 @@
 #include "app/window_names.h"
 #include "editor/editor_controls.h"
 #include "editor/text_placement.h"
+#include "pictures/picture_decoding.h"
 #include "runtime/files.h"
-#include "runtime/picture/picture_decoding.h"
 #include "runtime/window.h"
 #include "runtime/window_properties.h"
 

@@ -1,7 +1,7 @@
 #include "kit/picture_frames.h"
 
+#include "pictures/picture_decoding.h"
 #include "runtime/byte_set.h"
-#include "runtime/picture/picture_decoding.h"
 
 namespace kit {
 namespace {

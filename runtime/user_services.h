@@ -1,7 +1,7 @@
 // The services that face the user or the desktop beyond the program's own windows: message
 // boxes, balloon tips, the file and folder choosers, the shell, the clipboard, the mouse
 // position and the window move. The program calls the free functions below; they go to the
-// installed UserServices: the Qt one in the running program (runtime/gui/), a recording
+// installed UserServices: the Qt one in the running program (windows/), a recording
 // one with scripted answers in tests (runtime/user_services_recorder.h).
 #pragma once
 

@@ -2,7 +2,7 @@
 // the program's code reaches them: load and destroy a window by name, bind handlers to the
 // events of its controls, and read or write numbered properties of a control. Names are
 // the UTF-8 names the definitions use ("main_window", "搜索_上一页"); an empty control name
-// stands for the window itself. Qt-free: the implementation lives in runtime/gui/.
+// stands for the window itself. Qt-free: the implementation lives in windows/.
 #pragma once
 
 #include <functional>

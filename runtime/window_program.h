@@ -1,6 +1,6 @@
 // The program's start and end around its entry routine: the run time starts, calls the
 // entry, which initialises the run time, loads the start window and runs the message loop,
-// and then runs the exit routines. Qt-free; implemented in runtime/gui/.
+// and then runs the exit routines. Qt-free; implemented in windows/.
 #pragma once
 
 #include <functional>

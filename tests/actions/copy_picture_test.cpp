@@ -3,7 +3,7 @@
 #include <string>
 
 #include "actions/gif_clipboard_content.h"
-#include "runtime/picture/picture_decoding.h"
+#include "pictures/picture_decoding.h"
 #include "tests/actions/picture_actions_fixture.h"
 
 namespace {

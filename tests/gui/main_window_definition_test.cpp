@@ -5,9 +5,9 @@
 #include <QScreen>
 #include <stdexcept>
 
-#include "runtime/gui/qt_text.h"
 #include "runtime/window_properties.h"
 #include "tests/gui/window_fixture.h"
+#include "windows/qt_text.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "app/program_entry.h"
 #include "app/program_globals.h"
 #include "app/window_names.h"
-#include "runtime/gui/form_definition.h"
-#include "runtime/gui/open_windows.h"
 #include "runtime/user_services_recorder.h"
 #include "runtime/window.h"
+#include "windows/form_definition.h"
+#include "windows/open_windows.h"
 
 // The test window of tests/gui/forms/test_window.json.
 inline constexpr std::string_view test_window = "test_window";

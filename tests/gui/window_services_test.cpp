@@ -2,9 +2,9 @@
 #include <QImage>
 #include <stdexcept>
 
-#include "runtime/gui/qt_user_services.h"
 #include "runtime/window_properties.h"
 #include "tests/gui/window_fixture.h"
+#include "windows/qt_user_services.h"
 
 namespace {
 

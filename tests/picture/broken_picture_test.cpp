@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "runtime/picture/picture_decoding.h"
+#include "pictures/picture_decoding.h"
 #include "tests/picture/sample_pictures.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
-#include "runtime/picture/picture_decoding.h"
+#include "pictures/picture_decoding.h"
 #include "tests/picture/sample_pictures.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "runtime/picture/picture_decoding.h"
+#include "pictures/picture_decoding.h"
 #include "tests/picture/sample_pictures.h"
 
 namespace {

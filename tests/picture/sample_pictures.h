@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "pictures/picture_decoding.h"
 #include "runtime/byte_set.h"
-#include "runtime/picture/picture_decoding.h"
 
 struct Bgra {
     std::uint8_t b, g, r, a;

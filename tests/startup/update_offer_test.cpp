@@ -2,9 +2,9 @@
 #include <QTimer>
 
 #include "runtime/files.h"
-#include "runtime/gui/open_windows.h"
-#include "runtime/gui/window_events.h"
 #include "tests/startup/startup_fixture.h"
+#include "windows/open_windows.h"
+#include "windows/window_events.h"
 
 namespace {
 

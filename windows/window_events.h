@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "runtime/gui/form_definition.h"
 #include "runtime/window.h"
+#include "windows/form_definition.h"
 
 // Throws std::runtime_error naming every event the definition binds without a handler and
 // every handler of the window whose control or event the definition does not bind.

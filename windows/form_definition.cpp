@@ -1,4 +1,4 @@
-#include "runtime/gui/form_definition.h"
+#include "windows/form_definition.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "kit/kit.h"
-#include "runtime/gui/qt_text.h"
+#include "windows/qt_text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "runtime/picture/picture_decoders.h"
+#include "pictures/picture_decoders.h"
 
 namespace {
 

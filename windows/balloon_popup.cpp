@@ -1,4 +1,4 @@
-#include "runtime/gui/balloon_popup.h"
+#include "windows/balloon_popup.h"
 
 #include <QFontMetrics>
 #include <QLinearGradient>

@@ -1,4 +1,4 @@
-#include "runtime/picture/bmp_data_check.h"
+#include "pictures/bmp_data_check.h"
 
 #include <cstdint>
 #include <cstdlib>

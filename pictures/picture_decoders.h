@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "runtime/picture/picture_decoding.h"
+#include "pictures/picture_decoding.h"
 
 std::optional<DecodedPicture> decode_png(const ByteSet& bytes);
 std::optional<DecodedPicture> decode_jpeg(const ByteSet& bytes);

@@ -8,7 +8,7 @@
 // After jpeglib.h, which it needs.
 #include <jerror.h>
 
-#include "runtime/picture/picture_decoders.h"
+#include "pictures/picture_decoders.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "runtime/gui/form_window.h"
+#include "windows/form_window.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "runtime/gui/window_events.h"
+#include "windows/window_events.h"
 
 #include <iostream>
 #include <map>
@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "runtime/gui/open_windows.h"
+#include "windows/open_windows.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 #include <QApplication>
 #include <QScreen>
 
-#include "runtime/gui/form_label.h"
-#include "runtime/gui/non_visual_controls.h"
-#include "runtime/gui/open_windows.h"
-#include "runtime/gui/qt_text.h"
-#include "runtime/gui/window_events.h"
 #include "runtime/window_program.h"
+#include "windows/form_label.h"
+#include "windows/non_visual_controls.h"
+#include "windows/open_windows.h"
+#include "windows/qt_text.h"
+#include "windows/window_events.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "runtime/gui/non_visual_controls.h"
+#include "windows/non_visual_controls.h"
 
 #include "kit/colour_ref.h"
 #include "kit/look_values.h"
-#include "runtime/gui/qt_text.h"
 #include "runtime/window_properties.h"
+#include "windows/qt_text.h"
 
 namespace {
 constexpr QLatin1StringView title_key{"title"};

@@ -1,7 +1,7 @@
 // PNG through libpng's simplified reading interface, straight into BGRA.
 #include <png.h>
 
-#include "runtime/picture/picture_decoders.h"
+#include "pictures/picture_decoders.h"
 
 std::optional<DecodedPicture> decode_png(const ByteSet& bytes) {
     png_image image{};

@@ -1,4 +1,4 @@
-#include "runtime/gui/open_windows.h"
+#include "windows/open_windows.h"
 
 #include <vector>
 

@@ -8,8 +8,8 @@
 
 #include <cstring>
 
-#include "runtime/picture/bmp_data_check.h"
-#include "runtime/picture/picture_decoders.h"
+#include "pictures/bmp_data_check.h"
+#include "pictures/picture_decoders.h"
 
 std::optional<DecodedPicture> decode_bmp(const ByteSet& bytes) {
     if (!bmp_pixel_data_complete(bytes)) return std::nullopt;

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "runtime/gui/qt_user_services.h"
-#include "runtime/gui/window_events.h"
 #include "runtime/process_events.h"
 #include "runtime/run_directory.h"
 #include "runtime/user_services.h"
 #include "runtime/window.h"
 #include "runtime/window_program.h"
+#include "windows/qt_user_services.h"
+#include "windows/window_events.h"
 
 namespace {
 std::vector<std::function<void()>>& exit_routines() {

@@ -1,10 +1,10 @@
 // Telling picture kinds apart, the common size limits, and the picture object.
-#include "runtime/picture/picture_decoding.h"
+#include "pictures/picture_decoding.h"
 
 #include <algorithm>
 #include <initializer_list>
 
-#include "runtime/picture/picture_decoders.h"
+#include "pictures/picture_decoders.h"
 
 namespace {
 

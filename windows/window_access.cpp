@@ -5,13 +5,13 @@
 #include <QPixmap>
 #include <stdexcept>
 
-#include "runtime/gui/form_definition.h"
-#include "runtime/gui/non_visual_controls.h"
-#include "runtime/gui/open_windows.h"
-#include "runtime/gui/qt_text.h"
 #include "runtime/user_services.h"
 #include "runtime/window.h"
 #include "runtime/window_properties.h"
+#include "windows/form_definition.h"
+#include "windows/non_visual_controls.h"
+#include "windows/open_windows.h"
+#include "windows/qt_text.h"
 
 // The program's numbers for the kit's properties are the kit's own.
 static_assert(property::left == kit::property::left && property::top == kit::property::top &&

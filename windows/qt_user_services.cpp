@@ -1,4 +1,4 @@
-#include "runtime/gui/qt_user_services.h"
+#include "windows/qt_user_services.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,9 +12,9 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "runtime/gui/balloon_popup.h"
-#include "runtime/gui/open_windows.h"
-#include "runtime/gui/qt_text.h"
+#include "windows/balloon_popup.h"
+#include "windows/open_windows.h"
+#include "windows/qt_text.h"
 
 QtUserServices::QtUserServices() = default;
 QtUserServices::~QtUserServices() = default;

@@ -1,4 +1,4 @@
-#include "runtime/gui/form_label.h"
+#include "windows/form_label.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "kit/kit.h"
-#include "runtime/gui/form_window.h"
+#include "windows/form_window.h"
 
 struct OpenControl {
     QWidget* widget;
