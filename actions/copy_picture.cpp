@@ -4,6 +4,7 @@
 #include "actions/bitmap_encoding.h"
 #include "actions/gif_clipboard_content.h"
 #include "app/program_globals.h"
+#include "app/settings_file.h"
 #include "app/window_names.h"
 #include "pictures/picture_decoding.h"
 #include "runtime/files.h"
@@ -42,7 +43,7 @@ void copy_box_picture(std::string_view box) {
         const Text name = gbk("缓存") + to_text(globals.temp_gif_counter) + gbk(".gif");
         // A clipboard naming a file that could not be written would paste nothing: the
         // first frame as a still is then the next best copy.
-        copied = copy_gif_file_via_html(join_path(globals.favourites_folder, name), picture) ||
+        copied = copy_gif_file_via_html(join_path(favourites_folder_in_use(), name), picture) ||
                  copy_picture_as_bitmap(picture);
     } else {
         copied = copy_picture_as_bitmap(picture);

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "actions/balloon_at_mouse.h"
-#include "app/program_globals.h"
+#include "app/settings_file.h"
 #include "app/window_names.h"
 #include "pictures/picture_decoding.h"
 #include "runtime/date_time.h"
@@ -37,13 +37,14 @@ void save_box_favourite(std::string_view box) {
     }
     const Text extension =
         picture_format_of(picture) == PictureFormat::gif ? gbk(".gif") : gbk(".jpg");
+    const Text folder = favourites_folder_in_use();
     Text stem = timestamp_file_stem();
-    Text path = join_path(globals.favourites_folder, stem + extension);
+    Text path = join_path(folder, stem + extension);
     // Two saves can meet on one name (the clock is read twice, or set back): an earlier
     // favourite is never overwritten, the next free millisecond is taken instead.
     while (file_exists(path)) {
         stem = to_text(static_cast<std::int64_t>(to_double(stem)) + 1);
-        path = join_path(globals.favourites_folder, stem + extension);
+        path = join_path(folder, stem + extension);
     }
     // A favourite that did not reach the folder must not be confirmed as saved.
     show_balloon_at_mouse(write_bytes_to_file(path, picture) ? gbk("已收藏本图片")

@@ -3,7 +3,6 @@
 #include "app/program_globals.h"
 #include "app/settings_file.h"
 #include "app/window_names.h"
-#include "runtime/files.h"
 #include "runtime/user_services.h"
 #include "runtime/window_properties.h"
 
@@ -12,11 +11,9 @@ void on_change_favourites_folder(const EventArgs&) {
     if (folder.empty()) return;
     set_property(main_window, "收藏_目录编辑框", property::kit_label_text, folder);
     globals.favourites_folder = folder;
-    // The settings file holds this one value and nothing else.
-    delete_file(settings_file_path());
-    write_favourites_folder_setting(folder);
+    replace_favourites_folder_setting(folder);
 }
 
 void on_open_favourites_folder(const EventArgs&) {
-    shell_execute(ShellOperation::explore, globals.favourites_folder);
+    shell_execute(ShellOperation::explore, favourites_folder_in_use());
 }

@@ -47,3 +47,12 @@ void load_favourites_folder_setting() {
 void write_favourites_folder_setting(const Text& folder) {
     write_ini_value(settings_file_path(), section(), key(), folder);
 }
+
+bool replace_favourites_folder_setting(const Text& folder) {
+    return replace_ini_file(settings_file_path(), section(), key(), folder);
+}
+
+Text favourites_folder_in_use() {
+    return globals.favourites_folder.empty() ? default_favourites_folder()
+                                             : globals.favourites_folder;
+}

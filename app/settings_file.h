@@ -16,3 +16,13 @@ void load_favourites_folder_setting();
 
 // Writes the folder as the settings file's favourites value (creating the file when needed).
 void write_favourites_folder_setting(const Text& folder);
+
+// Makes the folder the settings file's one value: the file is replaced in one step by one
+// that holds this folder and nothing else, so a crash at any moment leaves either the old
+// file or the new one, never none.
+bool replace_favourites_folder_setting(const Text& folder);
+
+// The folder that favourites and temporary GIF files go into and that the panel opens: the
+// favourites folder, or the default folder while that is empty (a start-up that ended
+// early), so that no file is ever named from the root of the file system.
+Text favourites_folder_in_use();

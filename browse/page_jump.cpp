@@ -14,7 +14,9 @@ JumpTarget read_jump_target(const Text& box_text, int total) {
         asked = to_text(total);
         target.box_text = asked;
     }
-    target.page = to_int(asked);
+    // The box is read as a real (full-width digits, fractions, exponents) and truncated,
+    // unlike a plain integer text.
+    target.page = truncate_to_int(to_double(asked));
     return target;
 }
 

@@ -3,9 +3,11 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -16,8 +18,8 @@ struct Pcre2Free {
 };
 using CompiledPattern = std::unique_ptr<pcre2_code, Pcre2Free>;
 
-// Matching runs over UTF-8; the GBK text up to its first zero byte converts without
-// loss, and always into valid UTF-8.
+// Matching runs over UTF-8: the GBK text up to its first zero byte, always valid UTF-8,
+// with "?" for each unassigned pair or stray byte.
 std::string utf8_of(const Text& text) {
     return to_utf8(Text::from_bytes(text.c_str()));
 }
@@ -26,38 +28,36 @@ std::size_t utf8_char_length(unsigned char lead) {
     return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
 }
 
-// The GBK byte offset of a position in the UTF-8 form of a GBK text. Every character
-// that came from GBK takes two bytes there, but ASCII and the euro sign (the one byte
-// 0x80), so the offset is counted rather than converted. Moves both ways, so that a
-// global run walks the subject once.
+// Where each position of the UTF-8 form of a GBK text lies in the GBK bytes. Every GBK
+// character (gbk_char_length) converts to exactly one UTF-8 character, an unassigned pair
+// or a stray byte to one "?", so the two are walked side by side and every byte of the
+// subject counts once, whatever it read as. A position inside a UTF-8 character maps to
+// that character's start.
 class GbkOffsets {
   public:
-    explicit GbkOffsets(std::string_view utf8) : utf8_(utf8) {}
+    GbkOffsets(std::string_view gbk, std::string_view utf8) : offsets_(utf8.size() + 1) {
+        std::size_t from = 0, to = 0;
+        while (to < utf8.size()) {
+            const std::size_t end = std::min(to + utf8_char_length(utf8[to]), utf8.size());
+            std::fill(offsets_.begin() + static_cast<std::ptrdiff_t>(to),
+                      offsets_.begin() + static_cast<std::ptrdiff_t>(end), static_cast<int>(from));
+            from = std::min(from + gbk_char_length(gbk.substr(from)), gbk.size());
+            to = end;
+        }
+        offsets_.back() = static_cast<int>(from);
+    }
 
-    int at(std::size_t position) {
-        while (position_ < position) {
-            std::size_t length = utf8_char_length(utf8_[position_]);
-            bytes_ += gbk_width(position_, length);
-            position_ += length;
-        }
-        while (position_ > position) {
-            std::size_t start = position_ - 1;
-            while (start > 0 && (static_cast<unsigned char>(utf8_[start]) & 0xC0) == 0x80)
-                --start;
-            bytes_ -= gbk_width(start, position_ - start);
-            position_ = start;
-        }
-        return bytes_;
+    int at(std::size_t position) const { return offsets_[position]; }
+
+    // The GBK bytes of the stretch between two UTF-8 positions; empty for a group that took
+    // no part or ends before it starts.
+    Text text(std::string_view gbk, PCRE2_SIZE start, PCRE2_SIZE end) const {
+        if (start == PCRE2_UNSET || end < start) return {};
+        return Text::from_bytes(gbk.substr(at(start), at(end) - at(start)));
     }
 
   private:
-    int gbk_width(std::size_t start, std::size_t length) const {
-        return length == 1 || utf8_.substr(start, length) == "\xE2\x82\xAC" ? 1 : 2;
-    }
-
-    std::string_view utf8_;
-    std::size_t position_ = 0;
-    int bytes_ = 0;
+    std::vector<int> offsets_;
 };
 
 // The pattern with every "^" and "$" outside a character class widened to stop at a
@@ -198,17 +198,20 @@ std::optional<RegexMatches> RegexEngine::execute(const Text& subject) const {
     CompiledPattern code = compile(*this);
     if (!code) return std::nullopt;
     uint32_t groups = capture_count(code.get());
+    // Values are the subject's own bytes, so a character that read as "?" keeps its bytes.
+    const std::string_view gbk_subject(subject.c_str());
     std::string utf8 = utf8_of(subject);
-    GbkOffsets offsets(utf8);
+    const GbkOffsets offsets(gbk_subject, utf8);
     RegexMatches matches;
     bool ran = for_each_match(code.get(), global, utf8, [&](const PCRE2_SIZE* ovector) {
         RegexMatch match;
-        match.value = gbk(group_text(utf8, ovector, 0));
+        match.value = offsets.text(gbk_subject, ovector[0], ovector[1]);
         match.byte_offset = offsets.at(ovector[0]);
         for (uint32_t group = 1; group <= groups; ++group) {
             RegexSubmatch submatch;
             if (ovector[2 * group] != PCRE2_UNSET) {
-                submatch.value = gbk(group_text(utf8, ovector, group));
+                submatch.value =
+                    offsets.text(gbk_subject, ovector[2 * group], ovector[2 * group + 1]);
                 submatch.byte_offset = offsets.at(ovector[2 * group]);
             }
             match.submatches.push_back(std::move(submatch));

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "runtime/text.h"
+
 namespace {
 
 class IconvHandle {
@@ -39,9 +41,7 @@ std::size_t bad_char_length(std::string_view from, const unsigned char* p, std::
             if ((p[k] & 0xC0) != 0x80) return 1;
         return n;
     }
-    if (from == "CP936" && left >= 2 && p[0] >= 0x81 && p[0] <= 0xFE && p[1] >= 0x40 &&
-        p[1] != 0x7F && p[1] != 0xFF)
-        return 2;
+    if (from == "CP936") return gbk_char_length({reinterpret_cast<const char*>(p), left});
     return 1;
 }
 

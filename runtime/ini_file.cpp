@@ -136,60 +136,48 @@ bool has_line_break(const Bytes& s) {
     return s.find_first_of("\r\n") != Bytes::npos;
 }
 
-// Section and key names that a later read would find again, and a value that stays on its
-// line: anything else would change other entries of the file.
-bool writable(const Bytes& section, const Bytes& key, const Bytes& value) {
-    if (section.empty() || key.empty()) return false;
-    if (has_line_break(section) || has_line_break(key) || has_line_break(value)) return false;
-    if (closing_bracket(section) != Bytes::npos) return false;
-    return key.find('=') == Bytes::npos && key[0] != ';' && key[0] != '[';
-}
-
-}  // namespace
-
-Text read_ini_value(const Text& file, const Text& section, const Text& key,
-                    const Text& default_value) {
-    ByteSet bytes;
-    if (!read_file_bytes(file, bytes)) return default_value;
-    const std::vector<Line> lines = split_lines(Bytes(byte_set_view(bytes)));
-    const Bytes wanted_key = trim_blanks(key.bytes());
-    const auto range = find_section(lines, trim_blanks(section.bytes()));
-    if (!range) return default_value;
+// The raw value of `key` in `section` (blanks and one pair of quotes taken off, not cut to
+// the read buffer), or nothing when the section or the key is missing.
+std::optional<Bytes> value_in(const std::vector<Line>& lines, const Bytes& section,
+                              const Bytes& key) {
+    const auto range = find_section(lines, section);
+    if (!range) return std::nullopt;
     for (std::size_t i = range->header + 1; i < range->end; ++i) {
         const Bytes& line = lines[i].content;
-        if (!is_key_line(line, wanted_key)) continue;
-        const Bytes value = unquote(trim_blanks(line.substr(*equals_of(line) + 1)));
-        return Text::from_bytes(cut_to_buffer(value));
+        if (is_key_line(line, key)) return unquote(trim_blanks(line.substr(*equals_of(line) + 1)));
     }
-    return default_value;
+    return std::nullopt;
 }
 
-bool write_ini_value(const Text& file, const Text& section, const Text& key, const Text& value) {
-    const Bytes wanted_section = trim_blanks(section.bytes());
-    const Bytes wanted_key = trim_blanks(key.bytes());
-    if (file.empty() || !writable(wanted_section, wanted_key, value.bytes())) return false;
+// `lines` with `key` in `section` set to `value`: the first such key's value replaced, or
+// the key added after its section's last entry, or the section added at the end. False
+// when the result would not read back as written: a name that another line would hide or
+// that the reading would cut ("=" in a key, a key taken for a comment or a section, a
+// section name whose "]" the reading takes for the second byte of a character), so that
+// no write is ever accepted that a read cannot find again.
+bool set_value(std::vector<Line>& lines, const Bytes& section, const Bytes& key,
+               const Bytes& value) {
+    // Empty names and line breaks are refused outright: a line break would add lines of
+    // its own to the file even where the value happened to read back.
+    if (section.empty() || key.empty()) return false;
+    if (has_line_break(section) || has_line_break(key) || has_line_break(value)) return false;
 
-    ByteSet bytes;
-    // A file that exists but cannot be read must not be replaced by one that lacks its lines.
-    if (file_exists(file) && !read_file_bytes(file, bytes)) return false;
-    std::vector<Line> lines = split_lines(Bytes(byte_set_view(bytes)));
     const Bytes new_line_end = (!lines.empty() && lines.front().end == "\r\n") ? "\r\n" : "\n";
-    const Bytes encoded = quote_if_needed(value.bytes());
-
+    const Bytes encoded = quote_if_needed(value);
     // A last line without its line break gets one before anything follows it.
     const auto terminate_last = [&] {
         if (!lines.empty() && lines.back().end.empty()) lines.back().end = new_line_end;
     };
-    const auto range = find_section(lines, wanted_section);
+    const auto range = find_section(lines, section);
     if (!range) {
         terminate_last();
-        lines.push_back({"[" + wanted_section + "]", new_line_end});
-        lines.push_back({wanted_key + "=" + encoded, new_line_end});
+        lines.push_back({"[" + section + "]", new_line_end});
+        lines.push_back({key + "=" + encoded, new_line_end});
     } else {
         bool replaced = false;
         for (std::size_t i = range->header + 1; i < range->end && !replaced; ++i) {
             Bytes& line = lines[i].content;
-            if (!is_key_line(line, wanted_key)) continue;
+            if (!is_key_line(line, key)) continue;
             line = line.substr(0, *equals_of(line)) + "=" + encoded;
             replaced = true;
         }
@@ -200,12 +188,45 @@ bool write_ini_value(const Text& file, const Text& section, const Text& key, con
                 --at;
             if (at == lines.size()) terminate_last();
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at),
-                         Line{wanted_key + "=" + encoded, new_line_end});
+                         Line{key + "=" + encoded, new_line_end});
         }
     }
+    return value_in(lines, section, key) == value;
+}
 
+bool write_lines(const Text& file, const std::vector<Line>& lines) {
     Bytes out;
     for (const Line& line : lines)
         out += line.content + line.end;
     return replace_file_atomically(file, byte_set_from(out));
+}
+
+}  // namespace
+
+Text read_ini_value(const Text& file, const Text& section, const Text& key,
+                    const Text& default_value) {
+    ByteSet bytes;
+    if (!read_file_bytes(file, bytes)) return default_value;
+    const auto value = value_in(split_lines(Bytes(byte_set_view(bytes))),
+                                trim_blanks(section.bytes()), trim_blanks(key.bytes()));
+    return value ? Text::from_bytes(cut_to_buffer(*value)) : default_value;
+}
+
+bool write_ini_value(const Text& file, const Text& section, const Text& key, const Text& value) {
+    if (file.empty()) return false;
+    ByteSet bytes;
+    // A file that exists but cannot be read must not be replaced by one that lacks its lines.
+    if (file_exists(file) && !read_file_bytes(file, bytes)) return false;
+    std::vector<Line> lines = split_lines(Bytes(byte_set_view(bytes)));
+    return set_value(lines, trim_blanks(section.bytes()), trim_blanks(key.bytes()),
+                     value.bytes()) &&
+           write_lines(file, lines);
+}
+
+bool replace_ini_file(const Text& file, const Text& section, const Text& key, const Text& value) {
+    std::vector<Line> lines;
+    return !file.empty() &&
+           set_value(lines, trim_blanks(section.bytes()), trim_blanks(key.bytes()),
+                     value.bytes()) &&
+           write_lines(file, lines);
 }

@@ -11,7 +11,12 @@ Text read_ini_value(const Text& file, const Text& section, const Text& key,
                     const Text& default_value = {});
 
 // Sets `key` in `section`, creating the file, the section or the key as needed and keeping
-// every other line. The file is replaced in one step, never left half written. False when
-// the file cannot be written, or when a name or value would not read back (line breaks, an
-// empty name, "=" in a key, "]" in a section).
+// every other line. The file is replaced in one step, never left half written. False, and
+// the file untouched, when it cannot be written, or when a name or the value holds a line
+// break, a name is empty, or the entry would not read back as written ("=" in a key, "]"
+// in a section, a section name ending in the first byte of a two-byte character, ...).
 bool write_ini_value(const Text& file, const Text& section, const Text& key, const Text& value);
+
+// Replaces the whole file, in one step, by one that holds `key` in `section` and nothing
+// else; the same refusals as write_ini_value.
+bool replace_ini_file(const Text& file, const Text& section, const Text& key, const Text& value);

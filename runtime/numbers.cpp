@@ -36,6 +36,10 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 }  // namespace
 
 Text to_text(double value) {
@@ -54,7 +58,7 @@ Text to_text(int value) {
 double to_double(const Text& text) {
     std::string s = ascii_number_chars(text.bytes());
     std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n'))
+    while (i < s.size() && is_blank(s[i]))
         ++i;
     std::size_t begin = i;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
@@ -82,7 +86,17 @@ double to_double(const Text& text) {
 }
 
 int to_int(const Text& text) {
-    return truncate_to_int(to_double(text));
+    const std::string& s = text.bytes();
+    std::size_t i = 0;
+    while (i < s.size() && is_blank(s[i]))
+        ++i;
+    const bool negative = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    // Counted in 64 bits and stopped once past the 32-bit range, which then holds it.
+    std::int64_t value = 0;
+    for (; i < s.size() && is_digit(s[i]) && value <= std::numeric_limits<int>::max(); ++i)
+        value = value * 10 + (s[i] - '0');
+    return truncate_to_int(static_cast<double>(negative ? -value : value));
 }
 
 int truncate_to_int(double value) {

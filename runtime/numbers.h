@@ -17,7 +17,9 @@ inline Text to_text(std::int64_t value) {
 // Full-width digits and signs read as ASCII, leading blanks skipped, the longest leading
 // number taken; 0 when the text does not begin with a number.
 double to_double(const Text& text);
-// The number to_double reads, truncated toward zero and held within 32 bits.
+// A decimal integer: leading blanks skipped, an optional sign, then ASCII digits up to the
+// first other character, held within 32 bits; 0 when no digit follows. A fraction or an
+// exponent ends the reading ("12.9" is 12, "1e3" is 1).
 int to_int(const Text& text);
 
 // Truncation toward zero, held within the 32-bit range; NaN gives 0.

@@ -56,3 +56,13 @@ inline void PrintTo(const Text& text, std::ostream* out) {
 inline bool is_gbk_lead_byte(unsigned char byte) {
     return byte >= 0x81 && byte <= 0xFE;
 }
+
+// The bytes of the GBK character at the start of `rest` as a conversion reads it: 2 for a
+// lead byte followed by a trail byte (0x40 to 0xFE but 0x7F), whether the pair is assigned
+// or not, else 1. Each such character becomes one character (or one replacement) in UTF-8
+// or UTF-16.
+inline std::size_t gbk_char_length(std::string_view rest) {
+    if (rest.size() < 2 || !is_gbk_lead_byte(static_cast<unsigned char>(rest[0]))) return 1;
+    const auto trail = static_cast<unsigned char>(rest[1]);
+    return trail >= 0x40 && trail != 0x7F && trail != 0xFF ? 2 : 1;
+}

@@ -113,6 +113,43 @@ TEST_F(Favourites, AFailedSaveIsNotConfirmed) {
 
 class FavouritesFolder : public PictureActionsTest {};
 
+// A start-up that ended early leaves the folder empty: a favourite, the temporary GIF of a
+// copy and opening the folder all take the default folder, never the file-system root.
+TEST_F(FavouritesFolder, AnEmptyFolderMeansTheDefaultFolder) {
+    const std::filesystem::path fallback = to_utf8(default_favourites_folder());
+    std::filesystem::create_directories(fallback);
+    globals.favourites_folder = Text();
+    show("ss_图片框1", site_picture("01-panda.gif"));
+    struct Case {
+        const char* action;
+        void (*act)();
+        const char* file_pattern;  // nullptr: nothing written
+    } cases[] = {
+        {"favourite", [] { right_press("ss_图片框1"); }, "[0-9]{13}\\.gif"},
+        {"copy", [] { left_press("ss_图片框1"); }, "缓存[0-9]+\\.gif"},
+        {"open", [] { press(main_window, "收藏_打开目录", 10, 10); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        std::filesystem::remove_all(fallback);
+        std::filesystem::create_directories(fallback);
+        c.act();
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(fallback))
+            names.push_back(entry.path().filename().string());
+        if (c.file_pattern) {
+            ASSERT_EQ(names.size(), 1u);
+            EXPECT_TRUE(std::regex_match(names[0], std::regex(c.file_pattern))) << names[0];
+        } else {
+            EXPECT_TRUE(names.empty());
+        }
+    }
+    ASSERT_EQ(services.shell_calls.size(), 1u);
+    EXPECT_EQ(services.shell_calls[0].target, default_favourites_folder());
+    EXPECT_TRUE(globals.favourites_folder.empty());
+    std::filesystem::remove_all(fallback);
+}
+
 TEST_F(FavouritesFolder, AChosenFolderTakesEffectAndIsTheOnlySetting) {
     const Text settings = settings_file_path();
     std::ofstream(to_utf8(settings)) << "[other]\r\nkey=value\r\n[收藏]\r\n地址=/old\r\nmore=1\r\n";

@@ -23,6 +23,7 @@ TEST(JumpTarget, TheBoxTextGivesThePage) {
         {"12abc", 66, 12, nullptr},
         {"１２", 66, 12, nullptr},  // full-width digits
         {" 7", 66, 7, nullptr},
+        {"2e1", 66, 20, nullptr},  // read as a real, exponent included
         // Pages below 1: no site page is worked out from them.
         {"00", 66, 0, nullptr},
         {"0.5", 66, 0, nullptr},

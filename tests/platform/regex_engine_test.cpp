@@ -89,6 +89,42 @@ TEST(RegexEngine, SubmatchesAndGbkByteOffsets) {
     EXPECT_EQ((*matches)[2].submatches[1].byte_offset, -1);
 }
 
+// Every byte of the subject counts once, whatever it read as: a valid but unassigned pair
+// reads as one "?" and still takes two bytes; a stray byte takes one. Values are the
+// subject's own bytes.
+TEST(RegexEngine, OffsetsCountEveryByteOfTheSubject) {
+    struct Case {
+        std::string_view subject;
+        int offset;
+        std::string_view value;
+    } cases[] = {
+        {"\xA2\xA0k=1", 2, "k=1"},
+        {"\xFE\xFE\xA2\xA0k=1", 4, "k=1"},
+        {"\xD6\xD0\xFE\xFEk=1", 4, "k=1"},
+        {"\x81 k=1", 2, "k=1"},     // a lead byte before a blank, which is no trail byte
+        {"\xFF\x80k=1", 2, "k=1"},  // a stray byte and the euro sign
+        {"\x81\x7Fk=1", 2, "k=1"},  // 7F is no trail byte: two characters
+        {"a\xA2\xA0k=1", 3, "k=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.subject)));
+        auto matches = engine(R"(k=(\d))").execute(raw(c.subject));
+        ASSERT_TRUE(matches.has_value());
+        ASSERT_EQ(matches->size(), 1u);
+        EXPECT_EQ((*matches)[0].byte_offset, c.offset);
+        EXPECT_EQ((*matches)[0].value, raw(c.value));
+        EXPECT_EQ((*matches)[0].submatches[0].byte_offset, c.offset + 2);
+    }
+    // A match over an unassigned pair gives the pair's bytes, not the "?" it read as.
+    auto matches =
+        engine("a.b").execute(raw("xa\xA2\xA0"
+                                  "b"));
+    ASSERT_TRUE(matches.has_value() && matches->size() == 1u);
+    EXPECT_EQ((*matches)[0].value, raw("a\xA2\xA0"
+                                       "b"));
+    EXPECT_EQ((*matches)[0].byte_offset, 1);
+}
+
 TEST(RegexEngine, ReplacementSyntax) {
     struct Case {
         RegexEngine e;

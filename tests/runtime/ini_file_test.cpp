@@ -137,11 +137,23 @@ TEST_F(IniFileTest, UnwritableNamesAndValuesLeaveTheFileAlone) {
                  {"", "k", "v"},
                  {"s", "  ", "v"},
                  {"s", ";k", "v"},
-                 {"s", "[k", "v"}};
+                 {"s", "[k", "v"},
+                 // A lone lead byte last in a section name takes its "]" as a second byte.
+                 {"s\x81", "k", "v"},
+                 {"\xD6\xD0\xFE", "k", "v"}};
     for (const Case& c : cases) {
         EXPECT_FALSE(write_ini_value(file_, raw(c.section), raw(c.key), raw(c.value))) << c.value;
+        EXPECT_FALSE(replace_ini_file(file_, raw(c.section), raw(c.key), raw(c.value))) << c.value;
     }
     EXPECT_EQ(content(), "[s]\nk=1\n");
+}
+
+TEST_F(IniFileTest, ReplacingTheFileLeavesTheOneEntry) {
+    put("[other]\r\nx=1\r\n[S]\r\nk=old\r\nmore=2\r\n");
+    EXPECT_TRUE(replace_ini_file(file_, gbk("收藏"), gbk("地址"), gbk(" /新 ")));
+    EXPECT_EQ(content(), gbk("[收藏]\n地址=\" /新 \"\n").bytes());
+    EXPECT_EQ(read_ini_value(file_, gbk("收藏"), gbk("地址")), gbk(" /新 "));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
 TEST_F(IniFileTest, FailedWriteLosesNothing) {

@@ -43,11 +43,37 @@ TEST(ToDouble, LongestLeadingNumberAfterBlanks) {
     EXPECT_DOUBLE_EQ(to_double(raw("1.5.3")), 1.5);
 }
 
+// A decimal integer: blanks, a sign, digits up to the first other character.
+TEST(Integers, ToIntReadsDecimalDigitsOnly) {
+    struct Case {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"12.9", 12},
+        {"-12.9", -12},
+        {"x", 0},
+        {"", 0},
+        {" \t 42abc", 42},
+        {"1e3", 1},
+        {"8e1", 8},
+        {"0x1F", 0},
+        {"+7", 7},
+        {"- 7", 0},
+        {".5", 0},
+        {"007", 7},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
+        // Full-width digits are no decimal digits here.
+        {"\xA3\xB1\xA3\xB2", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(to_int(raw(c.text)), c.value) << c.text;
+}
+
 TEST(Integers, TruncateTowardZeroWithinRange) {
-    EXPECT_EQ(to_int(raw("12.9")), 12);
-    EXPECT_EQ(to_int(raw("-12.9")), -12);
-    EXPECT_EQ(to_int(raw("x")), 0);
-    EXPECT_EQ(to_int(raw("99999999999")), 2147483647);
+    EXPECT_EQ(truncate_to_int(12.9), 12);
+    EXPECT_EQ(truncate_to_int(-12.9), -12);
+    EXPECT_EQ(truncate_to_int(1e12), 2147483647);
     EXPECT_EQ(truncate_to_int(-0.5), 0);
     EXPECT_EQ(truncate_to_int(-1e300), -2147483647 - 1);
 }
