@@ -1,5 +1,6 @@
 #include "platform/charset_stream.h"
 
+#include "platform/charset_labels.h"
 #include "platform/code_page.h"
 
 namespace {
@@ -16,7 +17,15 @@ std::string_view page_units(std::string_view wide) {
 }  // namespace
 
 bool redecode_body_text(const ByteSet& body_bytes, const Text& charset, Text& page_text) {
-    std::optional<std::string> wide = charset_to_wide(byte_set_view(body_bytes), charset.c_str());
+    const std::optional<std::string_view> converter = converter_for_charset_label(charset.c_str());
+    if (!converter) return false;
+    if (*converter == kReplacementConverter) {
+        // The whole body reads as one replacement character, which GBK writes as "?".
+        page_text = body_bytes.empty() ? Text() : Text::from_bytes("?");
+        return true;
+    }
+    std::optional<std::string> wide =
+        charset_to_wide(byte_set_view(body_bytes), std::string(*converter));
     if (!wide) return false;
     page_text = Text::from_bytes(*wide_to_multibyte(page_units(*wide), kCodePageGbk));
     return true;

@@ -1,6 +1,9 @@
 #include "platform/charset_stream.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/charset_labels.h"
+#include "runtime/charset.h"
 #include "tests/text_testing.h"
 
 namespace {
@@ -20,6 +23,12 @@ TEST(RedecodeBodyText, DecodesTheDeclaredCharsetIntoGbk) {
         {"UTF-8", "\xEF\xBB\xBFz\xE4\xB8\xAD", "z\xD6\xD0"},  // the mark is not text
         {"big5", "\xA4\xA4", "\xD6\xD0"},
         {"GBK", "a\xD6\xD0", "a\xD6\xD0"},
+        // Labels as the WHATWG Encoding Standard maps them: every GB2312 label reads as GBK.
+        {"GB2312", "\x86\xB4\x88\xD2\xD6\xD0", "\x86\xB4\x88\xD2\xD6\xD0"},
+        {"csgb2312", "\x86\xB4", "\x86\xB4"},
+        {"x-user-defined", "a\x80", "a?"},
+        {"hz-gb-2312", "~{<:~}", "?"},
+        {"iso-2022-kr", "", ""},
         {"utf-16le", std::string_view("\xFF\xFEz\0", 4), "z"},
         // Characters GBK lacks and bytes not valid in the charset become "?".
         {"utf-8", "\xF0\x9F\x98\x80!", "?!"},
@@ -38,12 +47,56 @@ TEST(RedecodeBodyText, DecodesTheDeclaredCharsetIntoGbk) {
 }
 
 TEST(RedecodeBodyText, UnknownCharsetKeepsThePageAsReceived) {
-    for (const char* charset : {"x-unknown-set", "", "utf-8//IGNORE"}) {
+    for (const char* charset :
+         {"x-unknown-set", "", "utf-8//IGNORE", "utf 8", "CP936", "GB18030-2000"}) {
         SCOPED_TRACE(charset);
         Text page = raw("as received");
         EXPECT_FALSE(redecode_body_text(bytes("\xE4\xB8\xAD"), raw(charset), page));
         EXPECT_EQ(page, raw("as received"));
     }
+}
+
+// The standard's label table: case ignored, ASCII whitespace around a label trimmed.
+TEST(CharsetLabels, MapToTheStandardsEncodings) {
+    struct Case {
+        const char* label;
+        const char* converter;
+    } cases[] = {
+        {"gb2312", "CP936"},
+        {"GB2312", "CP936"},
+        {"csgb2312", "CP936"},
+        {"x-gbk", "CP936"},
+        {"Chinese", "CP936"},
+        {"iso-ir-58", "CP936"},
+        {"gb18030", "GB18030"},
+        {"big5", "BIG5-HKSCS"},
+        {"x-x-big5", "BIG5-HKSCS"},
+        {" \t\nutf8\f\r", "UTF-8"},
+        {"UNICODE-1-1-UTF-8", "UTF-8"},
+        {"us-ascii", "CP1252"},
+        {"iso_8859-1:1987", "CP1252"},
+        {"latin5", "CP1254"},
+        {"logical", "ISO-8859-8"},
+        {"tis-620", "CP874"},
+        {"x-mac-ukrainian", "MAC-CYRILLIC"},
+        {"sjis", "CP932"},
+        {"ks_c_5601-1987", "CP949"},
+        {"utf-16", "UTF-16LE"},
+        {"unicodefffe", "UTF-16BE"},
+        {"iso-2022-cn-ext", "replacement"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto converter = converter_for_charset_label(c.label);
+        ASSERT_TRUE(converter.has_value());
+        EXPECT_EQ(*converter, c.converter);
+        // Every converter but the replacement is one iconv knows.
+        if (*converter != kReplacementConverter) {
+            EXPECT_TRUE(charset_is_known(std::string(*converter).c_str(), "UTF-16LE"));
+        }
+    }
+    for (const char* label : {"", " ", "gb 2312", "gb2312x", "2312", "utf-7", "\xA0utf-8", "cp936"})
+        EXPECT_FALSE(converter_for_charset_label(label).has_value()) << label;
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ TEST(UrlParts, HostPortAndPathOfAddresses) {
         {"http://user:pw@host/p", "user", "user:pw@host", 0, "/p"},
         {"http://user:8pw@host/p", "user", "user:8pw@host", 8, "/p"},
         // The port is read as decimal digits up to the first other character.
-        {"http://h:8e1/x", "h", "h:8e1", 8, "/x"},
-        {"http://h:80.9/x", "h", "h:80.9", 80, "/x"},
+        {"http://q:8e1/x", "q", "q:8e1", 8, "/x"},
+        {"http://q:80.9/x", "q", "q:80.9", 80, "/x"},
         {"http://中文.host/图.gif", "中文.host", "中文.host", 80, "/图.gif"},
     };
     for (const Case& c : cases) {
