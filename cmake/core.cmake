@@ -4,11 +4,18 @@ pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 find_package(CURL REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(Threads REQUIRED)
+# GNU libunistring (Debian: libunistring-dev) composes combining marks for the code-page
+# conversions; it ships no pkg-config file.
+find_library(UNISTRING_LIBRARY NAMES unistring REQUIRED)
+find_path(UNISTRING_INCLUDE_DIR NAMES uninorm.h REQUIRED)
+add_library(Unistring::Unistring UNKNOWN IMPORTED)
+set_target_properties(Unistring::Unistring PROPERTIES IMPORTED_LOCATION ${UNISTRING_LIBRARY}
+                                                      INTERFACE_INCLUDE_DIRECTORIES ${UNISTRING_INCLUDE_DIR})
 
 memegrid_library(memegrid_runtime runtime)
 
 memegrid_library(memegrid_platform platform)
-memegrid_link(memegrid_platform memegrid_runtime PkgConfig::PCRE2 CURL::libcurl)
+memegrid_link(memegrid_platform memegrid_runtime PkgConfig::PCRE2 CURL::libcurl Unistring::Unistring)
 
 memegrid_library(memegrid_web web)
 memegrid_link(memegrid_web memegrid_platform memegrid_runtime)

@@ -1,5 +1,13 @@
 #include "platform/code_page.h"
 
+#include <unictype.h>
+#include <uninorm.h>
+#include <unistr.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
 #include "runtime/charset.h"
 
 namespace {
@@ -27,6 +35,15 @@ std::string charset_of(int code_page) {
     }
 }
 
+// No combining mark lies below U+0300, so text without such units has nothing to compose.
+constexpr std::uint16_t kFirstCombiningMark = 0x0300;
+
+bool is_combining_mark(const std::uint16_t* units, std::size_t left, int& length) {
+    ucs4_t character = 0;
+    length = u16_mbtouc(&character, units, left);
+    return uc_is_general_category(character, UC_CATEGORY_M);
+}
+
 }  // namespace
 
 std::optional<std::string> multibyte_to_wide(std::string_view bytes, int code_page) {
@@ -50,4 +67,55 @@ std::optional<std::string> charset_to_wide(std::string_view bytes,
         !charset_is_known(charset_name.c_str(), kWide))
         return std::nullopt;
     return convert_charset(bytes, charset_name.c_str(), kWide, kReplacementWide);
+}
+
+std::string compose_combining_marks(std::string_view utf16le) {
+    std::vector<std::uint16_t> units(utf16le.size() / 2);
+    bool any_mark = false;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        units[i] = static_cast<std::uint16_t>(static_cast<unsigned char>(utf16le[2 * i]) |
+                                              static_cast<unsigned char>(utf16le[2 * i + 1]) << 8);
+        any_mark = any_mark || units[i] >= kFirstCombiningMark;
+    }
+    if (!any_mark) return std::string(utf16le);
+
+    std::vector<std::uint16_t> out;
+    out.reserve(units.size());
+    const auto append = [&out](const std::uint16_t* from, std::size_t count) {
+        out.insert(out.end(), from, from + count);
+    };
+    // Each stretch of one character and the marks after it is composed on its own: the
+    // normal form of the whole text would also replace characters that need no composing
+    // (CJK compatibility ideographs that GBK holds, among them).
+    std::size_t start = 0;
+    while (start < units.size()) {
+        int length = 0;
+        is_combining_mark(&units[start], units.size() - start, length);
+        std::size_t end = start + static_cast<std::size_t>(length);
+        bool marked = false;
+        while (end < units.size() && is_combining_mark(&units[end], units.size() - end, length)) {
+            end += static_cast<std::size_t>(length);
+            marked = true;
+        }
+        std::size_t composed_length = 0;
+        std::uint16_t* composed = marked ? u16_normalize(UNINORM_NFC, &units[start], end - start,
+                                                         nullptr, &composed_length)
+                                         : nullptr;
+        if (composed) {
+            append(composed, composed_length);
+            std::free(composed);
+        } else {
+            append(&units[start], end - start);
+        }
+        start = end;
+    }
+
+    std::string result;
+    result.reserve(out.size() * 2 + 1);
+    for (std::uint16_t unit : out) {
+        result += static_cast<char>(unit & 0xFF);
+        result += static_cast<char>(unit >> 8);
+    }
+    if (utf16le.size() % 2) result += utf16le.back();
+    return result;
 }

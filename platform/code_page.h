@@ -25,6 +25,12 @@ std::optional<std::string> multibyte_to_wide(std::string_view bytes, int code_pa
 // U+FFFD. nullopt for a code page that is not known.
 std::optional<std::string> wide_to_multibyte(std::string_view utf16le, int code_page);
 
+// UTF-16LE units with each character and the combining marks that follow it composed into
+// one precomposed character where Unicode has one ("a" + U+0301 gives U+00E1), as the
+// Windows conversion's composite check does before it writes a code page; every other unit,
+// a lone surrogate and an odd last byte included, stays as it is.
+std::string compose_combining_marks(std::string_view utf16le);
+
 // `bytes` read in the charset `charset_name` as iconv names it (letter case ignored), as
 // UTF-16LE units; invalid input becomes U+FFFD. nullopt when iconv does not know the name
 // (or it holds a "/", which iconv would read as options).

@@ -32,7 +32,9 @@ ByteSet text_to_utf16_bytes(const Text& text, bool drop_terminator) {
 }
 
 Text utf16_bytes_to_text(const ByteSet& bytes) {
-    std::string converted = *wide_to_multibyte(until_zero_unit(bytes), kCodePageGbk);
+    // A letter and a following combining mark become the one GBK character that has both.
+    std::string converted =
+        *wide_to_multibyte(compose_combining_marks(until_zero_unit(bytes)), kCodePageGbk);
     return Text::from_bytes(converted.c_str());
 }
 

@@ -40,6 +40,39 @@ TEST(Utf16BytesToText, StopsAtTheFirstZeroUnit) {
               raw("??a"));
 }
 
+// UTF-16 units as the little-endian bytes of a byte set.
+ByteSet wide(std::u16string_view units) {
+    std::string out;
+    for (char16_t unit : units) {
+        out += static_cast<char>(unit & 0xFF);
+        out += static_cast<char>(unit >> 8);
+    }
+    return byte_set_from(out);
+}
+
+// A letter and the combining marks after it become the precomposed character first, where
+// Unicode has one; nothing else is normalised.
+TEST(Utf16BytesToText, ComposesALetterWithItsCombiningMarks) {
+    struct Case {
+        const char* name;
+        std::u16string units;
+        std::string_view gbk_bytes;
+    } cases[] = {
+        {"a and acute", u"a\u0301", "\xA8\xA2"},
+        {"e and grave after a Chinese character", u"\u4E2De\u0300z", "\xD6\xD0\xA8\xA8z"},
+        {"u, diaeresis and acute", u"u\u0308\u0301", "\xA8\xB6"},
+        {"composed but not in GBK: one ?", u"a\u0323\u0302b", "?b"},
+        {"no precomposed form: the mark alone is ?", u"x\u0301", "x?"},
+        {"a mark with nothing before it", u"\u0301a", "?a"},
+        {"a compatibility ideograph stays", u"\uF92C", "\xFD\x9C"},
+        {"a lone surrogate before a mark", u"\xD800\u0301a", "??a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(utf16_bytes_to_text(wide(c.units)).bytes(), c.gbk_bytes);
+    }
+}
+
 TEST(CodePageChain, GbkToUtf8ThroughUtf16) {
     EXPECT_EQ(gbk_to_utf8(raw("a\xD6\xD0\xCE\xC4")), raw("a\xE4\xB8\xAD\xE6\x96\x87"));
     EXPECT_EQ(gbk_to_utf8(raw("\x80")), raw("\xE2\x82\xAC"));
