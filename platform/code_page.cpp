@@ -38,10 +38,10 @@ std::string charset_of(int code_page) {
 // No combining mark lies below U+0300, so text without such units has nothing to compose.
 constexpr std::uint16_t kFirstCombiningMark = 0x0300;
 
-bool is_combining_mark(const std::uint16_t* units, std::size_t left, int& length) {
-    ucs4_t character = 0;
-    length = u16_mbtouc(&character, units, left);
-    return uc_is_general_category(character, UC_CATEGORY_M);
+// The character at `units` and the number of units it takes; a lone surrogate reads as
+// U+FFFD in one unit.
+std::size_t character_at(const std::uint16_t* units, std::size_t left, ucs4_t& character) {
+    return static_cast<std::size_t>(u16_mbtouc(&character, units, left));
 }
 
 }  // namespace
@@ -89,18 +89,20 @@ std::string compose_combining_marks(std::string_view utf16le) {
     // (CJK compatibility ideographs that GBK holds, among them).
     std::size_t start = 0;
     while (start < units.size()) {
-        int length = 0;
-        is_combining_mark(&units[start], units.size() - start, length);
-        std::size_t end = start + static_cast<std::size_t>(length);
-        bool marked = false;
-        while (end < units.size() && is_combining_mark(&units[end], units.size() - end, length)) {
-            end += static_cast<std::size_t>(length);
-            marked = true;
+        ucs4_t character = 0;
+        const std::size_t base_end =
+            start + character_at(&units[start], units.size() - start, character);
+        std::size_t end = base_end;
+        while (end < units.size()) {
+            const std::size_t length = character_at(&units[end], units.size() - end, character);
+            if (!uc_is_general_category(character, UC_CATEGORY_M)) break;
+            end += length;
         }
         std::size_t composed_length = 0;
-        std::uint16_t* composed = marked ? u16_normalize(UNINORM_NFC, &units[start], end - start,
-                                                         nullptr, &composed_length)
-                                         : nullptr;
+        std::uint16_t* composed =
+            end > base_end
+                ? u16_normalize(UNINORM_NFC, &units[start], end - start, nullptr, &composed_length)
+                : nullptr;
         if (composed) {
             append(composed, composed_length);
             std::free(composed);
