@@ -72,7 +72,8 @@ void BalloonPopup::cut_to_bubble(bool cut) {
     // The border is drawn centred on the outline, so the cut follows its outer edge.
     QPainterPathStroker border;
     border.setWidth(1.0);
-    const QPainterPath shape = bubble().united(border.createStroke(bubble()));
+    const QPainterPath outline = bubble();
+    const QPainterPath shape = outline.united(border.createStroke(outline));
     setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 

@@ -25,6 +25,7 @@ std::unique_ptr<QtUserServices>& desktop_services() {
     static std::unique_ptr<QtUserServices> services;
     return services;
 }
+
 // The toolkit's file dialogs keep their own settings (the folders visited, the view) in a
 // file of the user's configuration folder, which they write whenever one closes. The
 // program's only configuration is its settings file, and nothing of the program reads
