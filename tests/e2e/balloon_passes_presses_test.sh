@@ -45,8 +45,9 @@ done
 count_favourites() {
     find "$favourites" -regextype posix-extended -regex '.*/[0-9]{13}\.gif' | wc -l
 }
+two_favourites() { [ "$(count_favourites)" -eq 2 ]; }
 xdotool click 3 sleep 0.3 click 3
-wait_for test "$(count_favourites)" -eq 2 ||
+wait_for two_favourites ||
     fail "two right presses saved $(count_favourites) favourites: $(ls "$favourites")"
 
 # The second box holds a still picture. Left of the balloon's tail and below its face the
