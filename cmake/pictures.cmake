@@ -1,5 +1,6 @@
 # Picture decoding of the run time: PNG through libpng's simplified interface, JPEG through
-# libjpeg-turbo, GIF frames through giflib, BMP through Qt's image reader.
+# libjpeg-turbo, GIF frames through giflib, BMP, ICO and TIFF through Qt's image readers
+# (TIFF with Debian's qt6-image-formats-plugins).
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(GIF REQUIRED)

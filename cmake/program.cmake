@@ -104,3 +104,8 @@ add_test(NAME e2e_editor_copies_its_baked_text
                  $<TARGET_FILE:memegrid>)
 set_tests_properties(e2e_editor_copies_its_baked_text PROPERTIES
                      LABELS memegrid_e2e TIMEOUT 120 RESOURCE_LOCK meme_site_default_port)
+add_test(NAME e2e_balloon_passes_presses_through
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/balloon_passes_presses_test.sh
+                 $<TARGET_FILE:memegrid>)
+set_tests_properties(e2e_balloon_passes_presses_through PROPERTIES
+                     LABELS memegrid_e2e TIMEOUT 120 RESOURCE_LOCK meme_site_default_port)

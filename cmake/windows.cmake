@@ -4,6 +4,9 @@ file(GLOB window_runtime_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/w
 add_library(memegrid_windows STATIC ${window_runtime_sources})
 target_include_directories(memegrid_windows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(memegrid_windows PUBLIC memegrid_kit memegrid_runtime Qt6::Widgets)
+# Xlib tells whether a compositing manager runs, for the balloon's shape.
+find_package(X11 REQUIRED)
+target_link_libraries(memegrid_windows PRIVATE X11::X11)
 
 # The window definitions and their pictures, carried inside the executable as resources
 # (:/forms/<window>.json, :/forms/pictures/<picture>.png), so that the executable alone runs.

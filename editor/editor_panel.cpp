@@ -62,9 +62,13 @@ void open_picture_file() {
     const Text file = property_text(main_window, open_file_dialog, property::dialog_file_name);
     const int height = picture_file_height(file);
     const int width = picture_file_width(file);
-    // A file that is gone or no picture we can decode has no proportions to size the box
-    // by, and the box could not show it either: the editor keeps what it has.
-    if (width <= 0 || height <= 0) return;
+    // A file that is gone or no picture we can decode (a drawing the dialog offers, say)
+    // has no proportions to size the box by, and the box could not show it either: the
+    // editor keeps what it has and says so.
+    if (width <= 0 || height <= 0) {
+        show_balloon_at_mouse(gbk("无法打开此图片"));
+        return;
+    }
 
     // The quotient is rounded to a double before the product: 35x47 gives 375, not 376.
     const double proportion = static_cast<double>(height) / static_cast<double>(width);

@@ -41,6 +41,10 @@ class TitleButton : public QWidget {
         }
     }
 
+    // The press is the button's own: it must not reach the window, whose face may start a
+    // window move with it.
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
             return;
@@ -95,12 +99,10 @@ bool WindowFace::eventFilter(QObject* watched, QEvent* event) {
 
 void WindowFace::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (background_.isNull()) {
+    if (!QRect(QPoint(0, 0), background_.size()).contains(rect())) {
         painter.fillRect(rect(), QColor("#f4f6f9"));
-        return;
     }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), background_);
+    painter.drawImage(QPoint(0, 0), background_);
 }
 
 }  // namespace kit

@@ -1,6 +1,7 @@
-// 窗口EX: governs the window it is created on. It paints the window's background picture
-// over the whole face, below every other control, lets the window's own mouse events
-// through, and draws the title-bar buttons its look asks for.
+// 窗口EX: governs the window it is created on. It paints the face below every other
+// control: the window's background picture at its own size from the top-left corner, never
+// stretched, and the kit's face colour where the picture does not reach. It lets the
+// window's own mouse events through and draws the title-bar buttons its look asks for.
 #pragma once
 
 #include <QImage>

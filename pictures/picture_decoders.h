@@ -12,6 +12,10 @@ std::optional<DecodedPicture> decode_jpeg(const ByteSet& bytes);
 std::optional<DecodedPicture> decode_gif(const ByteSet& bytes, bool first_frame_only);
 std::optional<DecodedPicture> decode_bmp(const ByteSet& bytes);
 
+// A still picture through Qt's image reader for that format ("bmp", "ico", "tiff"): the
+// first picture of an icon or of a TIFF file that holds several.
+std::optional<DecodedPicture> decode_with_image_reader(const ByteSet& bytes, const char* format);
+
 // True when a picture of this size stays within max_picture_side and max_picture_pixels.
 bool picture_size_allowed(long long width, long long height);
 

@@ -22,6 +22,10 @@ std::optional<DecodedPicture> decode_frames(const ByteSet& bytes, bool first_fra
             return decode_jpeg(bytes);
         case PictureFormat::bmp:
             return decode_bmp(bytes);
+        case PictureFormat::ico:
+            return decode_with_image_reader(bytes, "ico");
+        case PictureFormat::tiff:
+            return decode_with_image_reader(bytes, "tiff");
         case PictureFormat::unknown:
             break;
     }
@@ -36,6 +40,9 @@ PictureFormat picture_format_of(const ByteSet& bytes) {
         return PictureFormat::png;
     if (starts_with(bytes, {0xFF, 0xD8, 0xFF})) return PictureFormat::jpeg;
     if (starts_with(bytes, {'B', 'M'})) return PictureFormat::bmp;
+    if (starts_with(bytes, {0, 0, 1, 0})) return PictureFormat::ico;
+    if (starts_with(bytes, {'I', 'I', 42, 0}) || starts_with(bytes, {'M', 'M', 0, 42}))
+        return PictureFormat::tiff;
     return PictureFormat::unknown;
 }
 

@@ -1,6 +1,6 @@
-// The run time's picture decoding: PNG, JPEG, GIF (every frame) and BMP bytes become
-// straight-alpha BGRA bitmaps, for the picture boxes, the clipboard's bitmap copy and the
-// editor. Qt-free, so the kit, the windows and tests share one decoder.
+// The run time's picture decoding: PNG, JPEG, GIF (every frame), BMP, ICO and TIFF bytes
+// become straight-alpha BGRA bitmaps, for the picture boxes, the clipboard's bitmap copy and
+// the editor. Qt-free, so the kit, the windows and tests share one decoder.
 //
 // Failures are returned, never thrown: bytes that are empty, of an unknown kind, corrupt,
 // truncated or too large give no picture.
@@ -27,7 +27,7 @@ struct PictureFrame : PictureBitmap {
     int delay_ms = 0;  // how long the frame stays; 0 for a still picture
 };
 
-// A decoded picture: one frame for PNG, JPEG, BMP and still GIFs, every frame for an
+// A decoded picture: one frame for still pictures and still GIFs, every frame for an
 // animated GIF. Each frame has the picture's width and height.
 struct DecodedPicture {
     int width = 0;
@@ -37,10 +37,11 @@ struct DecodedPicture {
     bool animated() const { return frames.size() > 1; }
 };
 
-enum class PictureFormat { unknown, gif, png, jpeg, bmp };
+enum class PictureFormat { unknown, gif, png, jpeg, bmp, ico, tiff };
 
 // The kind of picture the bytes hold, told by their first bytes: "GIF", the PNG signature,
-// the JPEG start-of-image marker, "BM".
+// the JPEG start-of-image marker, "BM", an icon directory (0 0 1 0), a TIFF byte-order
+// mark with 42 in that order.
 PictureFormat picture_format_of(const ByteSet& bytes);
 
 // Limits against decompression bombs: a picture (or GIF frame) whose side exceeds

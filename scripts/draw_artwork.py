@@ -300,10 +300,15 @@ def favourites_card():
     return picture
 
 
+# The kit's window face colour, which the face shows where its picture does not reach.
+KIT_FACE = (244, 246, 249, 255)
+
+
 def update_background():
-    """321 x 405: the update window's face; the framed labels of the versions (24,56),
-    the notes (24,120) and the access code (24,392) lie on its light body."""
-    art = Art(321, 405, (245, 248, 252, 255))
+    """321 x 405: the top of the update window's 321 x 450 face, drawn at its own size; the
+    framed labels of the versions (24,56), the notes (24,120) and the access code (24,392)
+    lie on its light body, whose colour the kit's face continues below y 405."""
+    art = Art(321, 405, KIT_FACE)
     art.rect((0, 0, 321, 46), fill=BLUE)
     art.ellipse((14, 11, 38, 35), fill=WHITE)
     art.polygon((26, 16, 33, 24, 29, 24, 29, 30, 23, 30, 23, 24, 19, 24), BLUE)

@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config clang-format git
-    qt6-base-dev libcurl4-openssl-dev libssl-dev libpcre2-dev libpng-dev libjpeg62-turbo-dev libgif-dev
+    qt6-base-dev qt6-image-formats-plugins libx11-dev
+    libcurl4-openssl-dev libssl-dev libpcre2-dev libpng-dev libjpeg62-turbo-dev libgif-dev
     libunistring-dev
     libgtest-dev libgmock-dev
     xvfb xdotool xclip x11-utils openssl python3 python3-pil

@@ -3,10 +3,11 @@
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPropertyAnimation>
 
 #include "kit/colour_ref.h"
+#include "windows/screen_transparency.h"
 
 namespace {
 constexpr int padding = 10;
@@ -15,9 +16,11 @@ constexpr int shadow_offset = 3;
 constexpr int radius = 8;
 }  // namespace
 
-BalloonPopup::BalloonPopup() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint) {
+BalloonPopup::BalloonPopup()
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     QFont face(QStringLiteral("宋体"));
     face.setPixelSize(12);
     setFont(face);
@@ -33,6 +36,7 @@ void BalloonPopup::show_at(QPoint point, const QString& text, const BalloonLook&
            text_size.height() + 2 * padding + tail + shadow_offset);
     // The tail's tip, near the face's left end, lands on the point.
     move(point.x() - padding - tail / 2, point.y() - height() + shadow_offset);
+    cut_to_bubble(!screen_shows_transparency());
     setWindowOpacity(0.0);
     show();
     auto* fade_in = new QPropertyAnimation(this, "windowOpacity", this);
@@ -43,11 +47,12 @@ void BalloonPopup::show_at(QPoint point, const QString& text, const BalloonLook&
     hide_timer_.start(look.fade_in_ms + look.show_time_ms);
 }
 
-void BalloonPopup::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF face(0.5, 0.5, width() - shadow_offset - 1.0,
-                      height() - tail - shadow_offset - 1.0);
+QRectF BalloonPopup::face() const {
+    return QRectF(0.5, 0.5, width() - shadow_offset - 1.0, height() - tail - shadow_offset - 1.0);
+}
+
+QPainterPath BalloonPopup::bubble() const {
+    const QRectF face = this->face();
     QPainterPath outline;
     outline.addRoundedRect(face, radius, radius);
     const qreal tail_left = padding;
@@ -56,8 +61,27 @@ void BalloonPopup::paintEvent(QPaintEvent*) {
     tail_path.lineTo(tail_left + tail / 2.0, face.bottom() + tail);
     tail_path.lineTo(tail_left + tail, face.bottom() - 1);
     tail_path.closeSubpath();
-    outline = outline.united(tail_path);
+    return outline.united(tail_path);
+}
 
+void BalloonPopup::cut_to_bubble(bool cut) {
+    if (!cut) {
+        clearMask();
+        return;
+    }
+    // The border is drawn centred on the outline, so the cut follows its outer edge.
+    QPainterPathStroker border;
+    border.setWidth(1.0);
+    const QPainterPath outline = bubble();
+    const QPainterPath shape = outline.united(border.createStroke(outline));
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
+}
+
+void BalloonPopup::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF face = this->face();
+    const QPainterPath outline = bubble();
     if (look_.shadow) {
         painter.fillPath(outline.translated(shadow_offset, shadow_offset), QColor(0, 0, 0, 60));
     }
@@ -71,8 +95,4 @@ void BalloonPopup::paintEvent(QPaintEvent*) {
     painter.drawPath(outline);
     painter.setPen(Qt::black);
     painter.drawText(face.adjusted(padding, padding, -padding, -padding), Qt::AlignLeft, text_);
-}
-
-void BalloonPopup::mousePressEvent(QMouseEvent*) {
-    hide();
 }

@@ -139,6 +139,7 @@ FormDefinition parse_definition(std::string_view window, const QJsonObject& json
     form.place = QPoint(place.at(0).toInt(), place.at(1).toInt());
     form.centred = json.value("centred").toBool();
     form.frameless = json.value("frameless").toBool();
+    form.drag_by_face = json.value("drag_by_face").toBool();
     using enum Event;
     form.events =
         parse_events(window, json.value("events"),

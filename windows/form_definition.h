@@ -29,6 +29,8 @@ struct FormDefinition {
     QPoint place;
     bool centred = false;  // centred on the screen when created, instead of at place
     bool frameless = false;
+    // A left press on the face outside the controls moves the window, as a caption would.
+    bool drag_by_face = false;
     std::set<Event> events;  // the window's own
     std::vector<ControlDefinition> controls;
 

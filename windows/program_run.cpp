@@ -1,5 +1,6 @@
 // The run time's start and end around the program's entry.
 #include <QApplication>
+#include <QSettings>
 #include <filesystem>
 #include <iostream>
 #include <vector>
@@ -24,6 +25,16 @@ std::unique_ptr<QtUserServices>& desktop_services() {
     static std::unique_ptr<QtUserServices> services;
     return services;
 }
+
+// The toolkit's file dialogs keep their own settings (the folders visited, the view) in a
+// file of the user's configuration folder, which they write whenever one closes. The
+// program's only configuration is its settings file, and nothing of the program reads
+// the toolkit's user settings: they go to a place that can never be a folder, where the
+// toolkit neither finds nor creates a file.
+void keep_toolkit_settings_away() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+}
+
 }  // namespace
 
 int run_program(int argc, char** argv, int (*program_entry)()) {
@@ -48,6 +59,7 @@ int run_program(int argc, char** argv, int (*program_entry)()) {
 void initialise_run_time() {
     std::error_code ignored;
     std::filesystem::current_path(to_utf8(run_directory()), ignored);
+    keep_toolkit_settings_away();
     kit::install_font_substitutions();
     set_process_events_hook([] {
         NestedEventLoop nested;

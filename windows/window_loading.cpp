@@ -112,6 +112,10 @@ void route_window_events(const FormDefinition& form, FormWindow& widget) {
         widget.on_left_press = [name, self](int x, int y) {
             if (still_open(name, self)) dispatch_event(name, {}, Event::left_button_down, {x, y});
         };
+    } else if (form.drag_by_face) {
+        widget.on_left_press = [name, self](int, int) {
+            if (still_open(name, self)) drag_window(name);
+        };
     }
 }
 

@@ -22,6 +22,19 @@ fail() {
     exit 1
 }
 
+# Sets checker to a python3 with Pillow, which reads the screen; Debian's own interpreter
+# has it (python3-pil).
+find_screen_reader() {
+    checker=""
+    for candidate in python3 /usr/bin/python3; do
+        if "$candidate" -c 'import PIL.ImageGrab' 2>/dev/null; then
+            checker=$candidate
+            return
+        fi
+    done
+    fail "no python3 with Pillow (python3-pil) to read the screen"
+}
+
 # Xvfb picks a free display number itself and writes it to the descriptor it is given.
 start_xvfb() {
     exec {display_fd}<> <(:)

@@ -11,15 +11,7 @@ program=$1
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 source "$(dirname "$0")/e2e_session.sh"
 
-# The screen is read with Pillow; Debian's own interpreter has it (python3-pil).
-checker=""
-for candidate in python3 /usr/bin/python3; do
-    if "$candidate" -c 'import PIL.ImageGrab' 2>/dev/null; then
-        checker=$candidate
-        break
-    fi
-done
-[ -n "$checker" ] || fail "no python3 with Pillow (python3-pil) to read the screen"
+find_screen_reader
 
 start_site "$source_dir"
 start_xvfb

@@ -27,14 +27,18 @@ const Text help_text = gbk(
     "  3、单击图片上所要加入文字的位置\r\n\r\n  注意：\r\n\r\n     新建文字后，之前加入的文字不\r\n"
     " 可更改。");
 
-ByteSet png_picture(int width, int height, QColor colour = Qt::green) {
+ByteSet picture_file(int width, int height, QColor colour, const char* format) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    if (!image.save(&buffer, format)) ADD_FAILURE() << "cannot write " << format;
     return ByteSet(bytes.begin(), bytes.end());
+}
+
+ByteSet png_picture(int width, int height, QColor colour = Qt::green) {
+    return picture_file(width, height, colour, "PNG");
 }
 
 QImage image_of(const ByteSet& bytes) {
@@ -231,6 +235,29 @@ TEST_F(EditorTest, OpenedFileSizesTheBoxByItsProportionsAtWidth280) {
     EXPECT_EQ(shown_picture(), template_picture);
 }
 
+TEST_F(EditorTest, IconAndTiffFilesOpenAsTheDialogOffersThem) {
+    struct Case {
+        const char* format;
+        int width, height;
+        int box_height;
+    };
+    const Case cases[] = {{"ICO", 64, 48, 210}, {"TIFF", 500, 333, 186}};
+    click("编辑_本地图片");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        const ByteSet bytes = picture_file(c.width, c.height, Qt::blue, c.format);
+        open_file(write_file(std::string("opened.") + c.format, bytes));
+
+        EXPECT_EQ(rect_of(picture_box), (Rect{34, 96, 280, c.box_height}));
+        EXPECT_EQ(shown_picture(), bytes);
+        EXPECT_EQ(globals.editor_opened_picture, bytes);
+        // The box shows the picture: blue over the whole box, as any picture would be.
+        const QImage shown = image_of(window_snapshot(window_handle(main_window, picture_box)));
+        EXPECT_GT(pixels_near(shown, Qt::blue), shown.width() * shown.height() * 9 / 10);
+    }
+    EXPECT_TRUE(services.balloons.empty());
+}
+
 TEST_F(EditorTest, CancelledOrUnreadableOpenLeavesTheEditorAsItWas) {
     click("编辑_本地图片");
     const ByteSet first = png_picture(500, 333);
@@ -243,14 +270,19 @@ TEST_F(EditorTest, CancelledOrUnreadableOpenLeavesTheEditorAsItWas) {
         const char* what;
         Text answer;  // empty: the dialog is cancelled
     };
+    const std::string drawing = "0\nSECTION\n2\nENTITIES\n0\nLINE\n0\nENDSEC\n0\nEOF\n";
     const Case cases[] = {
         {"cancelled", Text()},
         {"missing", gbk((folder_ / "gone.png").string())},
         {"not a picture", write_file("notes.png", ByteSet{'n', 'o', 't', 'e'})},
         {"truncated", write_file("half.png", ByteSet(first.begin(), first.begin() + 20))},
+        {"a drawing", write_file("plan.dxf", ByteSet(drawing.begin(), drawing.end()))},
     };
+    services.pointer_x = 321;
+    services.pointer_y = 456;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        services.balloons.clear();
         if (c.answer.empty()) {
             press(main_window, "本地编辑_打开文件", 20, 20);
         } else {
@@ -259,6 +291,15 @@ TEST_F(EditorTest, CancelledOrUnreadableOpenLeavesTheEditorAsItWas) {
         EXPECT_EQ(shown_picture(), baked);
         EXPECT_EQ(globals.editor_opened_picture, first);
         EXPECT_EQ(rect_of(picture_box), (Rect{34, 96, 280, 186}));
+        // A cancel says nothing; a file that cannot be opened is named so at the mouse.
+        if (c.answer.empty()) {
+            EXPECT_TRUE(services.balloons.empty());
+        } else {
+            ASSERT_EQ(services.balloons.size(), 1u);
+            EXPECT_EQ(services.balloons[0].text, gbk("无法打开此图片"));
+            EXPECT_EQ(services.balloons[0].x, 321);
+            EXPECT_EQ(services.balloons[0].y, 456);
+        }
     }
     EXPECT_EQ(services.open_file_dialogs.size(), std::size(cases) + 1);
 }

@@ -1,9 +1,11 @@
 // Properties, places, snapshots, the common dialog and the balloon on the tests' window.
 #include <QImage>
+#include <QWindow>
 #include <stdexcept>
 
 #include "runtime/window_properties.h"
 #include "tests/gui/window_fixture.h"
+#include "windows/balloon_popup.h"
 #include "windows/qt_user_services.h"
 
 namespace {
@@ -136,6 +138,29 @@ TEST_F(LoadedTestWindow, BalloonShowsAtTheScreenPointInItsStoredLook) {
     EXPECT_TRUE(balloon.look.shadow);
     EXPECT_EQ(balloon.look.fade_in_ms, 10);
     EXPECT_EQ(balloon.look.show_time_ms, 20);
+}
+
+// The balloon stands where the pointer is: it takes no press, and where the screen shows no
+// transparency its window is the bubble alone.
+TEST(BalloonPopupTest, TakesNoPressAndCutsItsWindowToTheBubble) {
+    BalloonPopup balloon;
+    balloon.show_at({300, 400}, QStringLiteral("已复制本图片"), BalloonLook{});
+    ASSERT_NE(balloon.windowHandle(), nullptr);
+    EXPECT_TRUE(balloon.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_TRUE(balloon.testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(balloon.mask().isEmpty());  // the offscreen screen blends transparency
+
+    balloon.cut_to_bubble(true);
+    const QRegion shape = balloon.mask();
+    const QPoint tip = balloon.mapFromGlobal(QPoint(300, 400));
+    EXPECT_TRUE(shape.contains(tip + QPoint(0, -2)));              // the tail
+    EXPECT_TRUE(shape.contains(QPoint(balloon.width() / 2, 15)));  // the face
+    EXPECT_TRUE(shape.contains(QPoint(balloon.width() / 2, 0)));   // its border
+    EXPECT_FALSE(shape.contains(QPoint(0, 0)));                    // a round corner
+    EXPECT_FALSE(shape.contains(tip + QPoint(-12, -2)));           // beside the tail
+    EXPECT_FALSE(shape.contains(QPoint(balloon.width() - 1, balloon.height() - 1)));  // shadow
+    balloon.cut_to_bubble(false);
+    EXPECT_TRUE(balloon.mask().isEmpty());
 }
 
 TEST(QtFileFilter, WindowsFilterBecomesQtFilter) {

@@ -43,15 +43,20 @@ TEST_F(KitControlsTest, EveryKindIsMadeByItsDefinitionNameWithItsPlaceAsProperti
 
 TEST_F(KitControlsTest, WindowFaceCoversItsWindowBelowTheControlsAndLetsPressesThrough) {
     QWidget* button = make(Kind::Button, {}, {10, 10, 64, 32});
-    QWidget* face = make(Kind::Window, {{kit::look::background, png_of({4, 4}, Qt::magenta)}}, {});
+    QWidget* face =
+        make(Kind::Window, {{kit::look::background, png_of({400, 300}, Qt::magenta)}}, {});
     EXPECT_EQ(face->geometry(), host_.rect());
     host_.resize(500, 350);
     EXPECT_EQ(face->geometry(), QRect(0, 0, 500, 350));
 
+    // The picture keeps its own size: beyond it the face shows the kit's face colour.
     const QImage window = shown(&host_);
-    EXPECT_EQ(window.pixelColor(300, 300), QColor(Qt::magenta));  // stretched over the face
-    EXPECT_NE(window.pixelColor(40, 25), QColor(Qt::magenta));    // the button stays on top
-    EXPECT_EQ(host_.childAt(300, 300), nullptr);                  // presses reach the window
+    EXPECT_EQ(window.pixelColor(300, 200), QColor(Qt::magenta));
+    EXPECT_EQ(window.pixelColor(399, 299), QColor(Qt::magenta));
+    EXPECT_EQ(window.pixelColor(400, 200), QColor("#f4f6f9"));
+    EXPECT_EQ(window.pixelColor(300, 300), QColor("#f4f6f9"));
+    EXPECT_NE(window.pixelColor(40, 25), QColor(Qt::magenta));  // the button stays on top
+    EXPECT_EQ(host_.childAt(300, 300), nullptr);                // presses reach the window
     EXPECT_EQ(host_.childAt(40, 25), button);
 }
 

@@ -27,6 +27,8 @@ std::vector<Sample> samples() {
          encode_gif(6, 5, palette,
                     {{0, 0, 6, 5, indexes, 10, 0}, {1, 1, 2, 2, {0, 0, 0, 0}, 10, 0}}),
          2},
+        {"ico", encode_with_qt(bitmap, "ICO"), 0},
+        {"tiff", encode_with_qt(bitmap, "TIFF"), 0},
     };
 }
 
@@ -100,6 +102,26 @@ TEST(BrokenPicture, AbsurdSizesAreRefusedBeforePixelsAreRead) {
     std::copy(std::begin(side), std::end(side), bmp.begin() + 18);
     std::copy(std::begin(side), std::end(side), bmp.begin() + 22);
     EXPECT_FALSE(decode_picture(bmp).has_value());
+
+    // A TIFF whose first directory claims 30000 x 30000 pixels (width and length tags).
+    ByteSet tiff = encode_with_qt(solid_bitmap(2, 2, {0, 0, 0, 255}), "TIFF");
+    ASSERT_EQ(tiff[0], 'I');  // little-endian, as Qt writes it
+    const auto read = [&](std::size_t at, int size) {
+        std::uint32_t value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = value << 8 | tiff[at + i];
+        return value;
+    };
+    const std::size_t directory = read(4, 4);
+    int patched = 0;
+    for (std::uint32_t i = 0, entries = read(directory, 2); i < entries; ++i) {
+        const std::size_t entry = directory + 2 + 12 * i;
+        if (read(entry, 2) != 256 && read(entry, 2) != 257) continue;
+        tiff[entry + 8] = 0x30, tiff[entry + 9] = 0x75;  // 30000, a SHORT or a LONG
+        ++patched;
+    }
+    ASSERT_EQ(patched, 2);
+    EXPECT_FALSE(decode_picture(tiff).has_value());
 }
 
 // Random damage to valid pictures: whatever the decoders make of it must be a whole picture

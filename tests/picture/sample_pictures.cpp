@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
 #include <jpeglib.h>
 
@@ -58,14 +59,18 @@ ByteSet encode_png(const PictureBitmap& bitmap) {
     return bytes;
 }
 
-ByteSet encode_bmp(const PictureBitmap& bitmap) {
+ByteSet encode_with_qt(const PictureBitmap& bitmap, const char* format) {
     QImage image(bitmap.bgra.data(), bitmap.width, bitmap.height, bitmap.width * 4,
                  QImage::Format_ARGB32);
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "BMP")) throw std::runtime_error("BMP write");
+    if (!image.save(&buffer, format)) throw std::runtime_error(std::string(format) + " write");
     return ByteSet(data.begin(), data.end());
+}
+
+ByteSet encode_bmp(const PictureBitmap& bitmap) {
+    return encode_with_qt(bitmap, "BMP");
 }
 
 ByteSet two_row_rle_bmp(Bgra top, Bgra bottom) {

@@ -21,6 +21,8 @@ PictureBitmap solid_bitmap(int width, int height, Bgra colour);
 
 ByteSet encode_png(const PictureBitmap& bitmap);
 ByteSet encode_bmp(const PictureBitmap& bitmap);
+// Through Qt's image writer of that format ("ICO", "TIFF").
+ByteSet encode_with_qt(const PictureBitmap& bitmap, const char* format);
 // A 2 x 2 BMP with run-length data: the top row first_colour, the bottom row second_colour.
 ByteSet two_row_rle_bmp(Bgra top, Bgra bottom);
 

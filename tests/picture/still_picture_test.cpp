@@ -1,4 +1,4 @@
-// PNG, JPEG and BMP pictures decode to their size and pixels as one still frame.
+// PNG, JPEG, BMP, ICO and TIFF pictures decode to their size and pixels as one still frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +28,8 @@ std::vector<StillCase> still_cases() {
     return {
         {"png", PictureFormat::png, with_alpha, encode_png(with_alpha), 0},
         {"bmp", PictureFormat::bmp, opaque, encode_bmp(opaque), 0},
+        {"ico", PictureFormat::ico, opaque, encode_with_qt(opaque, "ICO"), 0},
+        {"tiff", PictureFormat::tiff, opaque, encode_with_qt(opaque, "TIFF"), 0},
         {"run-length bmp", PictureFormat::bmp, rows, two_row_rle_bmp(top, bottom), 0},
         {"jpeg", PictureFormat::jpeg, flat, encode_jpeg(flat), 3},
         {"grey jpeg", PictureFormat::jpeg, solid_bitmap(16, 8, {160, 160, 160, 255}),
@@ -60,6 +62,10 @@ TEST(StillPicture, DecodesSizeAndPixelsOfEachFormat) {
 TEST(StillPicture, KindIsToldByContentAlone) {
     EXPECT_EQ(picture_format_of(byte_set_from("GIF89a")), PictureFormat::gif);
     EXPECT_EQ(picture_format_of(byte_set_from("BM")), PictureFormat::bmp);
+    EXPECT_EQ(picture_format_of(ByteSet{0, 0, 1, 0}), PictureFormat::ico);
+    EXPECT_EQ(picture_format_of(ByteSet{'I', 'I', 42, 0}), PictureFormat::tiff);
+    EXPECT_EQ(picture_format_of(ByteSet{'M', 'M', 0, 42}), PictureFormat::tiff);
+    EXPECT_EQ(picture_format_of(ByteSet{0, 0, 2, 0}), PictureFormat::unknown);  // a cursor
     // Lower-case "gif" and "GI" followed by a zero byte are no GIF.
     EXPECT_EQ(picture_format_of(byte_set_from("gif89a")), PictureFormat::unknown);
     EXPECT_EQ(picture_format_of(ByteSet{'G', 'I', 0}), PictureFormat::unknown);

@@ -1,6 +1,8 @@
 // The status row's update label and group link, and the update window, against the local
 // site announcing a newer version.
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/update_window.h"
 #include "runtime/window_program.h"
@@ -89,6 +91,31 @@ TEST_F(StatusRowTest, UpdateButtonShowsTheCodeThenOpensTheShareThenCloses) {
               (std::vector<UserServicesRecorder::ShellCall>{
                   {ShellOperation::open,
                    Text::from_bytes("http://" + host() + "/s/") + share_path_of_the_site}}));
+    EXPECT_FALSE(window_is_open(update_window));
+}
+
+TEST_F(StatusRowTest, UpdateWindowMovesByAPressOnItsFaceOutsideItsControls) {
+    mark_update_found();
+    press_update_label();
+    ASSERT_TRUE(window_is_open(update_window));
+    QWindow* window = window_widget(update_window)->windowHandle();
+    ASSERT_NE(window, nullptr);
+    // Presses go through the window, as real ones do: the widget under the point takes them.
+    const auto press_at = [&](QPoint at) {
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    };
+    press_at({10, 200});   // the face between the left edge and the notes
+    press_at({160, 440});  // below the controls
+    EXPECT_EQ(services.window_drags,
+              (std::vector<std::string>{std::string(update_window), std::string(update_window)}));
+
+    // The controls and the kit's title-bar buttons keep their presses.
+    services.window_drags.clear();
+    press_at({100, 200});  // the notes label
+    EXPECT_TRUE(services.window_drags.empty());
+    press_at({321 - 2 - 14, 12});  // the close button
+    EXPECT_TRUE(services.window_drags.empty());
     EXPECT_FALSE(window_is_open(update_window));
 }
 

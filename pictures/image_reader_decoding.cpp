@@ -1,0 +1,49 @@
+// BMP, ICO and TIFF through Qt's image readers, which the program has at hand anyway (TIFF
+// with the toolkit's image-formats plugins). The size is read from the header first, so an
+// absurd size is refused before any pixel memory is taken.
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+
+#include <cstring>
+
+#include "pictures/picture_decoders.h"
+
+namespace {
+
+// Qt's readers refuse by themselves any picture whose pixels would take more memory than
+// this. An icon's directory tells the size of its own pictures only; one that holds a PNG
+// does not say how large that PNG is until it is read.
+void bound_image_reader_memory() {
+    constexpr std::int64_t mebibyte = 1024 * 1024;
+    constexpr int limit = static_cast<int>((max_picture_pixels * 4 + mebibyte - 1) / mebibyte);
+    if (QImageReader::allocationLimit() > limit) QImageReader::setAllocationLimit(limit);
+}
+
+}  // namespace
+
+std::optional<DecodedPicture> decode_with_image_reader(const ByteSet& bytes, const char* format) {
+    bound_image_reader_memory();
+    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer;
+    buffer.setData(data);
+    if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
+    QImageReader reader(&buffer, format);
+    const QSize size = reader.size();
+    if (!picture_size_allowed(size.width(), size.height())) return std::nullopt;
+    QImage image;
+    if (!reader.read(&image)) return std::nullopt;
+    if (!picture_size_allowed(image.width(), image.height())) return std::nullopt;
+
+    // ARGB32 lies in memory as B, G, R, A on little-endian machines, with straight alpha.
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    PictureBitmap bitmap{image.width(), image.height(), {}};
+    const std::size_t row_bytes = std::size_t{4} * bitmap.width;
+    bitmap.bgra.resize(row_bytes * bitmap.height);
+    for (int y = 0; y < bitmap.height; ++y) {
+        std::memcpy(bitmap.bgra.data() + row_bytes * y, image.constScanLine(y), row_bytes);
+    }
+    return still_picture(std::move(bitmap));
+}
