@@ -16,33 +16,6 @@ ByteSet bytes_of(const std::string& text) {
 
 }  // namespace
 
-Text html_attribute_escaped(const Text& text) {
-    // GBK trail bytes are 0x40 and above, so none of these ASCII bytes is half a character.
-    std::string escaped;
-    for (const char byte : text.bytes()) {
-        switch (byte) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            case '"':
-                escaped += "&quot;";
-                break;
-            case '\'':
-                escaped += "&#39;";
-                break;
-            default:
-                escaped += byte;
-        }
-    }
-    return Text::from_bytes(std::move(escaped));
-}
-
 std::string file_uri(const Text& path) {
     std::string uri = "file://";
     const std::string& bytes = path.bytes();
@@ -56,15 +29,16 @@ std::string file_uri(const Text& path) {
     }
 }
 
-Text gif_copy_html(const Text& path) {
+std::string gif_copy_html(const std::string& file_address) {
     return replace_text(Text::from_bytes(copy_gif_html_template),
-                        Text::from_bytes("[&GifFileName]"), html_attribute_escaped(path));
+                        Text::from_bytes("[&GifFileName]"), Text::from_bytes(file_address))
+        .bytes();
 }
 
 ClipboardContent gif_clipboard_content(const Text& path, const ByteSet& gif_bytes) {
     const std::string uri = file_uri(path);
     return {{
-        {"text/html", bytes_of(to_utf8(gif_copy_html(path)))},
+        {"text/html", bytes_of(gif_copy_html(uri))},
         {"text/uri-list", bytes_of(uri + "\r\n")},
         {"x-special/gnome-copied-files", bytes_of("copy\n" + uri)},
         {"image/gif", gif_bytes},

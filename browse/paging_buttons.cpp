@@ -11,8 +11,8 @@ namespace {
 constexpr int enabled = 0;
 constexpr int disabled = 1;
 
-// Rules 1 to 3, which every panel shares.
-PagingButtonFlags first_three_rules(int page, int total) {
+// The rules every panel shares, in order, each overriding the ones before.
+PagingButtonFlags rules_every_panel_shares(int page, int total) {
     PagingButtonFlags flags;
     const auto set = [&flags](int previous, int next, int first) {
         flags.previous = previous;
@@ -22,8 +22,10 @@ PagingButtonFlags first_three_rules(int page, int total) {
     };
     if (1 < page && page < total) set(enabled, enabled, enabled);
     if (page == 1) set(disabled, enabled, disabled);
-    // After the rule for page 1: on page 1 of 1 only next stays disabled.
     if (page == total) set(enabled, disabled, enabled);
+    // Page 1 of 1 has no other page: previous would ask for page 0 and first reload the same
+    // page, so all three stay disabled.
+    if (page == 1 && total == 1) set(disabled, disabled, disabled);
     return flags;
 }
 
@@ -41,13 +43,13 @@ void apply(const GridPanelControls& panel, const PagingButtonFlags& flags) {
 }  // namespace
 
 PagingButtonFlags paging_button_flags(int page, int total) {
-    PagingButtonFlags flags = first_three_rules(page, total);
+    PagingButtonFlags flags = rules_every_panel_shares(page, total);
     if (total < page || page < 1) flags = {disabled, disabled, disabled, disabled};
     return flags;
 }
 
 PagingButtonFlags sets_paging_button_flags(int page, int total) {
-    PagingButtonFlags flags = first_three_rules(page, total);
+    PagingButtonFlags flags = rules_every_panel_shares(page, total);
     flags.jump.reset();
     return flags;
 }

@@ -14,12 +14,13 @@ struct PagingButtonFlags {
     friend bool operator==(const PagingButtonFlags&, const PagingButtonFlags&) = default;
 };
 
-// The search and templates panels' five rules, applied in order, each overriding the ones
+// The search and templates panels' rules, applied in order, each overriding the ones
 // before: 1 < p < T all enabled; p = 1 previous and first disabled; p = T next disabled;
-// T < p all disabled; p < 1 all disabled. Every p and T meets one, so all four are set.
+// page 1 of 1 previous, next and first disabled; T < p all disabled; p < 1 all disabled.
+// Every p and T meets one, so all four are set.
 PagingButtonFlags paging_button_flags(int page, int total);
-// The sets panel's: the first three rules only, on previous, next and first; the jump
-// button is never named.
+// The sets panel's: the rules up to page 1 of 1 only, on previous, next and first; the
+// jump button is never named.
 PagingButtonFlags sets_paging_button_flags(int page, int total);
 
 // Set the panel's buttons from its page and total, then empty its jump box.

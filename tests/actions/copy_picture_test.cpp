@@ -57,7 +57,7 @@ TEST_F(CopyPicture, GifCopiesShareOneCounterAndListAcrossPanels) {
               (std::vector<std::string>{"text/html", "text/uri-list",
                                         "x-special/gnome-copied-files", "image/gif"}));
     const Text third = gbk((folder_path() / "缓存3.gif").string());
-    EXPECT_EQ(as_string(*format_bytes(copy, "text/html")), to_utf8(gif_copy_html(third)));
+    EXPECT_EQ(as_string(*format_bytes(copy, "text/html")), gif_copy_html(file_uri(third)));
     EXPECT_EQ(as_string(*format_bytes(copy, "text/uri-list")), file_uri(third) + "\r\n");
     EXPECT_EQ(as_string(*format_bytes(copy, "x-special/gnome-copied-files")),
               "copy\n" + file_uri(third));
@@ -139,14 +139,22 @@ TEST_F(CopyPicture, TemporaryFilesGoWithTheMainWindow) {
     EXPECT_TRUE(folder_files().empty());
 }
 
-TEST(GifClipboardContent, ThePathIsEscapedForHtmlAndForAddresses) {
+// Every format names the file by its file:// address; a bare path in the HTML would be
+// resolved against the page that it is pasted into.
+TEST(GifClipboardContent, EveryFormatNamesTheFileByItsAddress) {
     const Text path = gbk("/tmp/a b/我&\"<'>#%.gif");
-    EXPECT_EQ(gif_copy_html(path),
-              gbk("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>Copy Gif Image</title>\r\n"
-                  "</head>\r\n\r\n<body>\r\n<img src=\"/tmp/a b/我&amp;&quot;&lt;&#39;&gt;#%.gif\""
-                  "  alt=\"\" id=\"img\" />\r\n</body>\r\n\r\n</html>\r\n"));
-    EXPECT_EQ(file_uri(path), "file:///tmp/a%20b/%E6%88%91%26%22%3C%27%3E%23%25.gif");
+    const std::string address = "file:///tmp/a%20b/%E6%88%91%26%22%3C%27%3E%23%25.gif";
+    EXPECT_EQ(file_uri(path), address);
     EXPECT_EQ(file_uri(gbk("/d//缓存1.gif")), "file:///d//%E7%BC%93%E5%AD%981.gif");
+
+    const ClipboardContent content = gif_clipboard_content(path, {'G', 'I', 'F'});
+    EXPECT_EQ(as_string(*format_bytes(content, "text/html")),
+              "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>Copy Gif Image</title>\r\n"
+              "</head>\r\n\r\n<body>\r\n<img src=\"" +
+                  address + "\"  alt=\"\" id=\"img\" />\r\n</body>\r\n\r\n</html>\r\n");
+    EXPECT_EQ(as_string(*format_bytes(content, "text/uri-list")), address + "\r\n");
+    EXPECT_EQ(as_string(*format_bytes(content, "x-special/gnome-copied-files")),
+              "copy\n" + address);
 }
 
 }  // namespace

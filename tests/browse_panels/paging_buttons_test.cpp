@@ -18,7 +18,7 @@ TEST(PagingButtonFlags, SearchAndTemplatesRules) {
         {1, 5, {off, on, off, on}},    // first page
         {3, 5, {on, on, on, on}},      // a middle page
         {5, 5, {on, off, on, on}},     // last page
-        {1, 1, {on, off, on, on}},     // page 1 of 1: the last-page rule comes after
+        {1, 1, {off, off, off, on}},   // page 1 of 1: nothing to page to, the jump stays
         {1, 0, {off, off, off, off}},  // nothing to page through
         {6, 5, {off, off, off, off}},  // beyond the total
         {0, 5, {off, off, off, off}},  // below 1
@@ -36,7 +36,7 @@ TEST(PagingButtonFlags, SetsApplyOnlyTheFirstThreeRulesAndNeverNameTheJump) {
         PagingButtonFlags flags;
     } cases[] = {
         {1, 5, {off, on, off, kept}},     {3, 5, {on, on, on, kept}},
-        {5, 5, {on, off, on, kept}},      {1, 1, {on, off, on, kept}},
+        {5, 5, {on, off, on, kept}},      {1, 1, {off, off, off, kept}},
         {1, 0, {off, on, off, kept}},  // page 1 rule alone: next stays enabled
         {0, 0, {on, off, on, kept}},   // page equals total
         {6, 5, {kept, kept, kept, kept}}, {0, 5, {kept, kept, kept, kept}},

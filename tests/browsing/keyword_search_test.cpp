@@ -65,12 +65,22 @@ TEST_F(KeywordSearch, ShortensTheKeywordUntilEightResultsAndShowsTheirFirstPage)
         EXPECT_EQ(kit_text("搜索_页码"), gbk(c.page_label));
         EXPECT_EQ(progress("搜索_进度条"), 100);
         EXPECT_EQ(kit_text("搜索_载入状态"), gbk("完毕"));
-        // Page 1: previous and first disabled, unless it is also the last page.
-        EXPECT_EQ(flag("搜索_上一页"), c.total == 1 ? 0 : 1);
-        EXPECT_EQ(flag("搜索_首页"), c.total == 1 ? 0 : 1);
+        // Page 1: previous and first disabled (on page 1 of 1 next too).
+        EXPECT_EQ(flag("搜索_上一页"), 1);
+        EXPECT_EQ(flag("搜索_首页"), 1);
         EXPECT_EQ(flag("搜索_下一页"), c.next_disabled);
         EXPECT_EQ(flag("搜索_跳页"), 0);
         EXPECT_EQ(box_text("搜索_跳页编辑框"), Text{});
+        if (c.total == 1) {
+            // Page 1 of 1: previous and first raise nothing, and the jump still works.
+            click("搜索_上一页");
+            click("搜索_首页");
+            EXPECT_EQ(panel.page, 1);
+            EXPECT_EQ(kit_text("搜索_页码"), gbk("1/1"));
+            click("搜索_跳页");
+            EXPECT_EQ(kit_text("搜索_页码"), gbk("1/1"));
+            EXPECT_EQ(flag("搜索_跳页"), 0);
+        }
     }
 }
 

@@ -422,6 +422,25 @@ TEST_F(EditorTest, BakeDrawsTheTextIntoThePictureAndStartsANewText) {
     EXPECT_EQ(property_int(main_window, text_label, property::kit_label_text_colour), 0x0000ff);
 }
 
+// Before any swatch press the label wears the middle row's font, which has no glow: black
+// text baked into a black picture leaves no light halo.
+TEST_F(EditorTest, TextBakedBeforeAnySwatchPressHasTheMiddleRowsLook) {
+    EXPECT_EQ(property_bytes(main_window, text_label, property::kit_label_font),
+              property_bytes(main_window, "字体6", property::kit_label_font));
+    click("编辑_本地图片");
+    open_file(write_file("black.png", png_picture(280, 304, Qt::black)));
+    press_overlay_at(60, 120);
+    QTest::keyClicks(keyboard(), "WWW");
+
+    click("本地编辑_新建文字");
+
+    // The snapshot after a file open reaches 5 pixels past the picture: leave that strip out.
+    const QImage baked = image_of(shown_picture()).copy(0, 0, 275, 299);
+    ASSERT_FALSE(baked.isNull());
+    EXPECT_EQ(pixels_near(baked, QColor(128, 128, 128)) + pixels_near(baked, Qt::white), 0);
+    EXPECT_GT(pixels_near(baked, Qt::black), 0);
+}
+
 TEST_F(EditorTest, BakeWithTheHelpTextShowingBakesIt) {
     click("编辑_本地图片");
     click("本地编辑_新建文字");
