@@ -8,7 +8,7 @@ find_package(Threads REQUIRED)
 memegrid_library(memegrid_runtime runtime)
 
 memegrid_library(memegrid_platform platform)
-memegrid_link(memegrid_platform memegrid_runtime PkgConfig::PCRE2 CURL::libcurl)
+memegrid_link(memegrid_platform memegrid_runtime PkgConfig::PCRE2 CURL::libcurl OpenSSL::SSL OpenSSL::Crypto)
 
 memegrid_library(memegrid_web web)
 memegrid_link(memegrid_web memegrid_platform memegrid_runtime)

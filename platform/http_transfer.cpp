@@ -159,6 +159,7 @@ void set_route(CURL* easy, const HttpTransferRequest& request) {
     curl_easy_setopt(easy, CURLOPT_PROXY, proxy_url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
     curl_easy_setopt(easy, CURLOPT_HTTPPROXYTUNNEL, request.secure && proxy ? 1L : 0L);
+    if (request.secure) apply_tls_trust(easy);
 }
 
 HeaderList header_list_of(const std::vector<std::string>& lines) {
@@ -187,7 +188,6 @@ void set_fixed_options(CURL* easy, const HttpTransferRequest& request, Exchange&
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
     curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, on_request_start);
     curl_easy_setopt(easy, CURLOPT_PREREQDATA, &exchange);
-    apply_tls_trust(easy);
 }
 
 // Runs the exchange set up on `easy` to its end, or until the connection stalls for longer
