@@ -179,8 +179,10 @@ void set_fixed_options(CURL* easy, const HttpTransferRequest& request, Exchange&
     curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
-    const long long connect_ms = request.timeouts.resolve_ms + request.timeouts.connect_ms;
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect_ms));
+    // libcurl's connect limit also covers resolving the name, the TLS handshake and a proxy
+    // tunnel; a connection that never comes up fails after the connect limit.
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(request.timeouts.connect_ms));
     if (request.cookie_engine) curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header_line);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &exchange);
@@ -233,6 +235,13 @@ CURLcode run_exchange(CURL* easy, Exchange& exchange, const HttpTimeouts& timeou
     curl_multi_remove_handle(multi, easy);
     curl_multi_cleanup(multi);
     return result;
+}
+
+// True when the request went out whole: no send failed and the body left to its last byte.
+bool request_went_out(CURL* easy, CURLcode code, std::size_t body_size) {
+    curl_off_t sent = 0;
+    curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+    return code != CURLE_SEND_ERROR && static_cast<std::size_t>(sent) >= body_size;
 }
 
 bool is_followed_status(long status) {
@@ -330,8 +339,11 @@ HttpTransferResult perform_http_transfer(HttpTransferRequest request) {
                 result.raw_headers = std::move(exchange.header_section);
                 return result;
             }
-            if (!exchange.request_started) {
-                // A redirect that cannot be connected fails while waiting for the response.
+            const bool went_out =
+                exchange.request_started && request_went_out(easy.get(), code, request.body.size());
+            if (!exchange.header_complete && !went_out) {
+                // A redirect that cannot be connected or sent fails while waiting for the
+                // response.
                 result.outcome = redirects == 0 ? HttpTransferOutcome::send_failed
                                                 : HttpTransferOutcome::receive_failed;
             } else if (!exchange.header_complete) {
