@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """What one page exchange costs the program beyond the network's own time.
 
-Starts the local meme site, then times, alternately in one run, the program's page fetch
-(build/https_exchange, one process fetching N list pages, each on a fresh connection) and
-curl's command line fetching the same N addresses on fresh connections (Connection: close),
+Starts the local meme site, then times, alternately in one run, the program (build/
+https_exchange, one process fetching N list pages, each on a fresh connection, through the
+HTTP exchange alone and through the whole page fetch) and curl's command line fetching the
+same N addresses on fresh connections (Connection: close),
 for 1 page and for N pages, over HTTPS and plain HTTP. Prints medians of the wall time and of
 the CPU time (user and system: the program's own time, which a loaded machine or the site's
 own pace does not change), their ratio, and the cost of one more exchange (the N-page time
@@ -58,11 +59,12 @@ def main():
         site, port, ca = start_site(state_dir)
         try:
             env = dict(os.environ, SSL_CERT_FILE=ca)
-            for scheme in ("https", "http"):
+            for scheme, mode in (("https", "exchange"), ("https", "page"),
+                                 ("http", "exchange"), ("http", "page")):
                 base = f"{scheme}://127.0.0.1:{port}"
 
                 def ours(n):
-                    return [program, base, str(n)]
+                    return [program, base, str(n), mode]
 
                 def floor(n):
                     urls = [f"{base}/photo/list/?page={p}" for p in range(1, n + 1)]
@@ -78,7 +80,7 @@ def main():
                     for key, command in commands.items():
                         runs[key].append(timed(command, env))
                 n = args.pages
-                print(f"{scheme}: {n} pages, medians of {args.runs} runs")
+                print(f"{scheme}, {mode}: {n} pages, medians of {args.runs} runs")
                 for index, what in ((0, "wall"), (1, "CPU")):
                     median = {key: statistics.median(run[index] for run in values)
                               for key, values in runs.items()}

@@ -473,10 +473,16 @@ TEST(HttpFetchPage, GoesThroughAProxyForPlainAndSecurePages) {
     EXPECT_EQ(secure.last_request().raw(),
               "GET /y HTTP/1.1\r\nHost: " + host_of(secure) + "\r\n" + kDefaultLines + "\r\n");
 
-    fetch_options refused;
-    refused.proxy = gbk(proxy.address());
-    EXPECT_EQ(http_fetch_page(gbk(plain.url()), refused), Text());
-    EXPECT_EQ(refused.status_text, gbk("407 Proxy Authentication Required"));
+    // Without the credentials the proxy's refusal is the answer, its page included, for a
+    // plain page and a tunnel alike.
+    for (const LoopbackServer* origin : {&plain, &secure}) {
+        fetch_options refused;
+        refused.proxy = gbk(proxy.address());
+        EXPECT_EQ(http_fetch_page(gbk(origin->url()), refused),
+                  Text::from_bytes(kProxyRefusalBody));
+        EXPECT_EQ(refused.status_text, gbk("407 Proxy Authentication Required"));
+        EXPECT_EQ(refused.body_bytes, byte_set_from(kProxyRefusalBody));
+    }
 }
 
 TEST(HttpFetchPage, AHugeReplyIsCutAtTheLimit) {
