@@ -237,19 +237,24 @@ HeaderList header_list_of(const std::vector<std::string>& lines) {
     return HeaderList(list);
 }
 
-void set_fixed_options(CURL* easy, const HttpTransferRequest& request, Exchange& exchange) {
+// What every handle has: HTTP/1.1 on a connection of its own, its response into `exchange`.
+void set_exchange_basics(CURL* easy, Exchange& exchange) {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed here
     curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
-    if (request.cookie_engine) curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header_line);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &exchange);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body_bytes);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
+}
+
+void set_fixed_options(CURL* easy, const HttpTransferRequest& request, Exchange& exchange) {
+    set_exchange_basics(easy, exchange);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed here
+    curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
+    if (request.cookie_engine) curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, on_request_start);
     curl_easy_setopt(easy, CURLOPT_PREREQDATA, &exchange);
 }
@@ -310,11 +315,8 @@ CURLcode open_tunnel(const HttpTransferRequest& request, const ProxyServer& prox
     CURL* connect = easy.get();
     const std::string authority = request.host + ":" + std::to_string(request.port);
     const std::string url = "http://" + authority + "/";
-    curl_easy_setopt(connect, CURLOPT_NOSIGNAL, 1L);
+    set_exchange_basics(connect, exchange);
     curl_easy_setopt(connect, CURLOPT_PROTOCOLS_STR, "http");
-    curl_easy_setopt(connect, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-    curl_easy_setopt(connect, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(connect, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(connect, CURLOPT_URL, url.c_str());
     curl_easy_setopt(connect, CURLOPT_PROXY, proxy_url(proxy).c_str());
     curl_easy_setopt(connect, CURLOPT_NOPROXY, "");
@@ -331,10 +333,6 @@ CURLcode open_tunnel(const HttpTransferRequest& request, const ProxyServer& prox
     const long limit_ms = static_cast<long>(request.timeouts.connect_ms);
     curl_easy_setopt(connect, CURLOPT_CONNECTTIMEOUT_MS, limit_ms);
     curl_easy_setopt(connect, CURLOPT_TIMEOUT_MS, limit_ms);
-    curl_easy_setopt(connect, CURLOPT_HEADERFUNCTION, on_header_line);
-    curl_easy_setopt(connect, CURLOPT_HEADERDATA, &exchange);
-    curl_easy_setopt(connect, CURLOPT_WRITEFUNCTION, on_body_bytes);
-    curl_easy_setopt(connect, CURLOPT_WRITEDATA, &exchange);
     curl_easy_setopt(connect, CURLOPT_CLOSESOCKETFUNCTION, close_unless_tunnel);
     curl_easy_setopt(connect, CURLOPT_CLOSESOCKETDATA, &tunnel);
     tunnel.exchange = &exchange;
