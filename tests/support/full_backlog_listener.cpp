@@ -26,7 +26,7 @@ bool connection_completes(int fd, int port) {
     if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return true;
     if (errno != EINPROGRESS) return false;
     pollfd writable{fd, POLLOUT, 0};
-    return poll(&writable, 1, 200) == 1;
+    return poll(&writable, 1, 500) == 1;
 }
 
 }  // namespace
