@@ -287,9 +287,12 @@ TEST(HttpSession, FailsToSendWithoutAConnection) {
 
 TEST(HttpSession, VerifiesCertificatesAndTrustsTheNamedBundle) {
     const TestCertificateAuthority& trusted = TestCertificateAuthority::shared();
-    ScopedTrustedBundle bundle(trusted.bundle_path());
     LoopbackServer good(http_reply("HTTP/1.1 200 OK", "secure"),
                         trusted.make_server_context({"127.0.0.1", "localhost"}));
+    // The trusted certificates are loaded once, and again when SSL_CERT_FILE names another
+    // bundle: the tests' authority is trusted only once it does.
+    EXPECT_FALSE(run(Call(good.url("/s"))).sent);
+    ScopedTrustedBundle bundle(trusted.bundle_path());
     Outcome outcome = run(Call(good.url("/s")));
     EXPECT_TRUE(outcome.received);
     EXPECT_EQ(outcome.body, "secure");
