@@ -15,7 +15,8 @@ set_target_properties(Unistring::Unistring PROPERTIES IMPORTED_LOCATION ${UNISTR
 memegrid_library(memegrid_runtime runtime)
 
 memegrid_library(memegrid_platform platform)
-memegrid_link(memegrid_platform memegrid_runtime PkgConfig::PCRE2 CURL::libcurl Unistring::Unistring)
+memegrid_link(memegrid_platform memegrid_runtime PkgConfig::PCRE2 CURL::libcurl Unistring::Unistring
+              OpenSSL::SSL OpenSSL::Crypto)
 
 memegrid_library(memegrid_web web)
 memegrid_link(memegrid_web memegrid_platform memegrid_runtime)

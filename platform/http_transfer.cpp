@@ -7,6 +7,8 @@
 #include <memory>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "platform/http_request_parts.h"
 #include "platform/tls_trust.h"
 
@@ -44,6 +46,8 @@ struct Exchange {
     long status = 0;               // of the latest response begun
     bool header_complete = false;  // the header section of a final (not 1xx) response ended
     bool no_body = false;          // a HEAD request: the exchange ends with the header
+    bool asks_for_tunnel = false;  // the request is a CONNECT to a proxy (open_tunnel)
+    bool tunnel_open = false;      // and the proxy has opened the tunnel
     ByteSet body;
     Clock::time_point last_activity = Clock::now();
 };
@@ -78,6 +82,12 @@ size_t on_header_line(char* data, size_t size, size_t count, void* user) {
     exchange.header_section.append("\r\n");
     if (line.empty() && exchange.status >= 200) {
         exchange.header_complete = true;
+        // A tunnel is open once the proxy's 2xx header ends; what follows is the tunnel's,
+        // so libcurl must not read it as a body.
+        if (exchange.asks_for_tunnel && exchange.status < 300) {
+            exchange.tunnel_open = true;
+            return 0;
+        }
         // A HEAD response has no body, whatever its Content-Length says: stop here rather
         // than wait for one (libcurl's own HEAD mode would not send a request body). A
         // proxy's tunnel reply comes before the request and is not that response.
@@ -111,6 +121,59 @@ int on_request_start(void* user, char*, char*, int, int) {
     return CURL_PREREQFUNC_OK;
 }
 
+// An HTTPS request through a proxy: the CONNECT that asks the proxy for a tunnel goes out as
+// a request of its own, so that a refusal comes back whole, body included, like any response
+// (libcurl's own tunnel reads such a body only to drop it). Once the proxy has opened the
+// tunnel, libcurl lets go of the connection without closing it, and the request takes it
+// over as an established connection and speaks TLS through it.
+struct Tunnel {
+    const Exchange* exchange = nullptr;
+    curl_socket_t socket = CURL_SOCKET_BAD;  // the open tunnel
+    bool taken = false;                      // by the request's handle, which closes it
+
+    Tunnel() = default;
+    Tunnel(const Tunnel&) = delete;
+    Tunnel& operator=(const Tunnel&) = delete;
+    ~Tunnel() {
+        if (socket != CURL_SOCKET_BAD && !taken) close(socket);
+    }
+};
+
+int close_unless_tunnel(void* user, curl_socket_t socket) {
+    auto& tunnel = *static_cast<Tunnel*>(user);
+    if (tunnel.exchange->tunnel_open && tunnel.socket == CURL_SOCKET_BAD) {
+        tunnel.socket = socket;
+        return 0;
+    }
+    return close(socket);
+}
+
+curl_socket_t take_tunnel(void* user, curlsocktype, curl_sockaddr*) {
+    auto& tunnel = *static_cast<Tunnel*>(user);
+    if (tunnel.taken) return CURL_SOCKET_BAD;
+    tunnel.taken = true;
+    return tunnel.socket;
+}
+
+// libcurl 7.88 calls connect() on such a socket all the same (a regression of that release);
+// Linux answers that with success, and changes nothing, for a socket whose non-blocking
+// connect has completed, as the tunnel's has.
+int tunnel_is_connected(void*, curl_socket_t, curlsocktype) {
+    return CURL_SOCKOPT_ALREADY_CONNECTED;
+}
+
+// Makes the request go over the open tunnel, or (without one) over a connection of its own.
+void use_tunnel(CURL* easy, Tunnel& tunnel) {
+    const bool open = tunnel.socket != CURL_SOCKET_BAD;
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, open ? take_tunnel : nullptr);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, open ? &tunnel : nullptr);
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, open ? tunnel_is_connected : nullptr);
+    // libcurl would still look up the origin's name, which only the proxy may know; a
+    // numeric address in its place is never connected to, since the socket is the tunnel.
+    static const HeaderList numeric_address(curl_slist_append(nullptr, "::127.0.0.1:"));
+    curl_easy_setopt(easy, CURLOPT_CONNECT_TO, open ? numeric_address.get() : nullptr);
+}
+
 std::string origin_of(const HttpTransferRequest& request) {
     return std::string(request.secure ? "https://" : "http://") + request.host + ":" +
            std::to_string(request.port);
@@ -142,9 +205,14 @@ void set_credentials(CURL* easy, const HttpTransferRequest& request) {
     curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, proxy ? proxy->password.c_str() : nullptr);
 }
 
+std::string proxy_url(const ProxyServer& proxy) {
+    return "http://" + proxy.host + ":" + std::to_string(proxy.port);
+}
+
 // Where the request goes: straight to the origin with the target as given, to an HTTP proxy
-// with the absolute address in the request line, or through a proxy tunnel for HTTPS.
-void set_route(CURL* easy, const HttpTransferRequest& request) {
+// with the absolute address in the request line, or, for HTTPS through a proxy, over the
+// tunnel that the proxy opened.
+void set_route(CURL* easy, const HttpTransferRequest& request, Tunnel& tunnel) {
     std::optional<ProxyServer> proxy =
         request.proxies.for_scheme(request.secure ? "https" : "http");
     const bool absolute_form = proxy && !request.secure;
@@ -153,12 +221,11 @@ void set_route(CURL* easy, const HttpTransferRequest& request) {
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_REQUEST_TARGET,
                      absolute_form ? nullptr : request.target.c_str());
-    std::string proxy_url =
-        proxy ? "http://" + proxy->host + ":" + std::to_string(proxy->port) : std::string();
     // An empty proxy also keeps the environment's proxy settings out.
-    curl_easy_setopt(easy, CURLOPT_PROXY, proxy_url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROXY, absolute_form ? proxy_url(*proxy).c_str() : "");
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
-    curl_easy_setopt(easy, CURLOPT_HTTPPROXYTUNNEL, request.secure && proxy ? 1L : 0L);
+    use_tunnel(easy, tunnel);
+    if (request.secure) apply_tls_trust(easy);
 }
 
 HeaderList header_list_of(const std::vector<std::string>& lines) {
@@ -170,24 +237,26 @@ HeaderList header_list_of(const std::vector<std::string>& lines) {
     return HeaderList(list);
 }
 
-void set_fixed_options(CURL* easy, const HttpTransferRequest& request, Exchange& exchange) {
+// What every handle has: HTTP/1.1 on a connection of its own, its response into `exchange`.
+void set_exchange_basics(CURL* easy, Exchange& exchange) {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed here
     curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
-    const long long connect_ms = request.timeouts.resolve_ms + request.timeouts.connect_ms;
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connect_ms));
-    if (request.cookie_engine) curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, on_header_line);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &exchange);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_body_bytes);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange);
+}
+
+void set_fixed_options(CURL* easy, const HttpTransferRequest& request, Exchange& exchange) {
+    set_exchange_basics(easy, exchange);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are followed here
+    curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
+    if (request.cookie_engine) curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, on_request_start);
     curl_easy_setopt(easy, CURLOPT_PREREQDATA, &exchange);
-    apply_tls_trust(easy);
 }
 
 // Runs the exchange set up on `easy` to its end, or until the connection stalls for longer
@@ -233,6 +302,81 @@ CURLcode run_exchange(CURL* easy, Exchange& exchange, const HttpTimeouts& timeou
     curl_multi_remove_handle(multi, easy);
     curl_multi_cleanup(multi);
     return result;
+}
+
+// Asks the proxy for a tunnel to the request's origin, with the lines libcurl's own tunnel
+// sends (Host, Proxy-Authorization with credentials, Proxy-Connection). When the proxy opens
+// it, `tunnel` holds its connection; otherwise `exchange` holds the proxy's reply, if one came.
+// Connecting to the proxy and its reply count against the connect limit.
+CURLcode open_tunnel(const HttpTransferRequest& request, const ProxyServer& proxy,
+                     Exchange& exchange, Tunnel& tunnel) {
+    EasyHandle easy(curl_easy_init());
+    if (!easy) return CURLE_OUT_OF_MEMORY;
+    CURL* connect = easy.get();
+    const std::string authority = request.host + ":" + std::to_string(request.port);
+    const std::string url = "http://" + authority + "/";
+    set_exchange_basics(connect, exchange);
+    curl_easy_setopt(connect, CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(connect, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(connect, CURLOPT_PROXY, proxy_url(proxy).c_str());
+    curl_easy_setopt(connect, CURLOPT_NOPROXY, "");
+    curl_easy_setopt(connect, CURLOPT_CUSTOMREQUEST, "CONNECT");
+    curl_easy_setopt(connect, CURLOPT_REQUEST_TARGET, authority.c_str());
+    HeaderList headers(curl_slist_append(nullptr, ("Host: " + authority).c_str()));
+    curl_slist_append(headers.get(), "Accept:");
+    curl_easy_setopt(connect, CURLOPT_HTTPHEADER, headers.get());
+    if (const auto& credentials = request.proxy_credentials) {
+        curl_easy_setopt(connect, CURLOPT_PROXYAUTH, CURLAUTH_BASIC);
+        curl_easy_setopt(connect, CURLOPT_PROXYUSERNAME, credentials->user.c_str());
+        curl_easy_setopt(connect, CURLOPT_PROXYPASSWORD, credentials->password.c_str());
+    }
+    const long limit_ms = static_cast<long>(request.timeouts.connect_ms);
+    curl_easy_setopt(connect, CURLOPT_CONNECTTIMEOUT_MS, limit_ms);
+    curl_easy_setopt(connect, CURLOPT_TIMEOUT_MS, limit_ms);
+    curl_easy_setopt(connect, CURLOPT_CLOSESOCKETFUNCTION, close_unless_tunnel);
+    curl_easy_setopt(connect, CURLOPT_CLOSESOCKETDATA, &tunnel);
+    tunnel.exchange = &exchange;
+    exchange.asks_for_tunnel = true;
+    CURLcode code = run_exchange(connect, exchange, request.timeouts, 0);
+    easy.reset();  // lets go of the connection: kept when it is the tunnel, closed otherwise
+    exchange.asks_for_tunnel = false;
+    return code;
+}
+
+// For an HTTPS request through a proxy, asks the proxy for the tunnel, and leaves the rest
+// of the connect limit in `connect_ms`. Gives the result when the exchange ends there: a
+// refusal is the response, as with a proxy that answers a plain request itself; without a
+// reply the request did not go out.
+std::optional<HttpTransferResult> prepare_tunnel(const HttpTransferRequest& request,
+                                                 bool redirected, Tunnel& tunnel,
+                                                 long long& connect_ms) {
+    connect_ms = request.timeouts.connect_ms;
+    std::optional<ProxyServer> proxy = request.proxies.for_scheme("https");
+    if (!request.secure || !proxy) return std::nullopt;
+    const Clock::time_point start = Clock::now();
+    Exchange reply;
+    const CURLcode code = open_tunnel(request, *proxy, reply, tunnel);
+    connect_ms -=
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    if (tunnel.socket != CURL_SOCKET_BAD) return std::nullopt;
+    HttpTransferResult result;
+    if (reply.header_complete) {
+        result.outcome =
+            code == CURLE_OK ? HttpTransferOutcome::complete : HttpTransferOutcome::read_failed;
+        result.raw_headers = std::move(reply.header_section);
+        result.body = std::move(reply.body);
+    } else {
+        result.outcome =
+            redirected ? HttpTransferOutcome::receive_failed : HttpTransferOutcome::send_failed;
+    }
+    return result;
+}
+
+// True when the request went out whole: no send failed and the body left to its last byte.
+bool request_went_out(CURL* easy, CURLcode code, std::size_t body_size) {
+    curl_off_t sent = 0;
+    curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+    return code != CURLE_SEND_ERROR && static_cast<std::size_t>(sent) >= body_size;
 }
 
 bool is_followed_status(long status) {
@@ -310,7 +454,15 @@ HttpTransferResult perform_http_transfer(HttpTransferRequest request) {
     for (int redirects = 0;; ++redirects) {
         exchange = Exchange{};
         exchange.no_body = request.verb == "HEAD";
-        set_route(easy.get(), request);
+        Tunnel tunnel;
+        long long connect_ms = 0;
+        if (auto ended = prepare_tunnel(request, redirects > 0, tunnel, connect_ms))
+            return std::move(*ended);
+        // libcurl's connect limit also covers resolving the name and the TLS handshake; a
+        // connection that never comes up fails after it.
+        curl_easy_setopt(easy.get(), CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(std::max(connect_ms, 1LL)));
+        set_route(easy.get(), request, tunnel);
         set_method(easy.get(), request);
         set_credentials(easy.get(), request);
         HeaderList headers = header_list_of(request.header_lines);
@@ -321,17 +473,11 @@ HttpTransferResult perform_http_transfer(HttpTransferRequest request) {
             exchange.header_complete)
             code = CURLE_OK;
         if (code != CURLE_OK) {
-            long tunnel_status = 0;
-            curl_easy_getinfo(easy.get(), CURLINFO_HTTP_CONNECTCODE, &tunnel_status);
-            if (!exchange.request_started && tunnel_status >= 300 && exchange.header_complete) {
-                // The proxy refused the tunnel: its reply is the response, as with a proxy
-                // that answers a plain request itself.
-                result.outcome = HttpTransferOutcome::complete;
-                result.raw_headers = std::move(exchange.header_section);
-                return result;
-            }
-            if (!exchange.request_started) {
-                // A redirect that cannot be connected fails while waiting for the response.
+            const bool went_out =
+                exchange.request_started && request_went_out(easy.get(), code, request.body.size());
+            if (!exchange.header_complete && !went_out) {
+                // A redirect that cannot be connected or sent fails while waiting for the
+                // response.
                 result.outcome = redirects == 0 ? HttpTransferOutcome::send_failed
                                                 : HttpTransferOutcome::receive_failed;
             } else if (!exchange.header_complete) {

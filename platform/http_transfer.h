@@ -19,9 +19,10 @@ struct HttpCredentials {
     std::string password;
 };
 
-// Milliseconds. Resolving and connecting (the TLS handshake and a proxy tunnel included)
-// share the sum of the first two; the send and receive limits apply to every stall once
-// connected, so a slow but moving transfer is never cut.
+// Milliseconds. Connecting (the TLS handshake and a proxy tunnel included) is limited by the
+// connect limit, which libcurl also counts resolving the name in, having no limit of its own
+// for that; the send and receive limits apply to every stall once connected, so a slow but
+// moving transfer is never cut.
 struct HttpTimeouts {
     long long resolve_ms = 30000;
     long long connect_ms = 30000;
@@ -53,7 +54,7 @@ struct HttpTransferRequest {
 
 enum class HttpTransferOutcome {
     complete,        // the whole response arrived
-    send_failed,     // no request went out: address, connection, TLS or proxy tunnel failed
+    send_failed,     // the request did not go out whole: connection, TLS, tunnel or sending failed
     receive_failed,  // the request went out but no complete response header came back
     read_failed,     // the header came back but the body did not arrive whole
 };

@@ -287,9 +287,12 @@ TEST(HttpSession, FailsToSendWithoutAConnection) {
 
 TEST(HttpSession, VerifiesCertificatesAndTrustsTheNamedBundle) {
     const TestCertificateAuthority& trusted = TestCertificateAuthority::shared();
-    ScopedTrustedBundle bundle(trusted.bundle_path());
     LoopbackServer good(http_reply("HTTP/1.1 200 OK", "secure"),
                         trusted.make_server_context({"127.0.0.1", "localhost"}));
+    // The trusted certificates are loaded once, and again when SSL_CERT_FILE names another
+    // bundle: the tests' authority is trusted only once it does.
+    EXPECT_FALSE(run(Call(good.url("/s"))).sent);
+    ScopedTrustedBundle bundle(trusted.bundle_path());
     Outcome outcome = run(Call(good.url("/s")));
     EXPECT_TRUE(outcome.received);
     EXPECT_EQ(outcome.body, "secure");
@@ -331,18 +334,25 @@ TEST(HttpSession, GoesThroughAProxyWithBasicCredentials) {
     tunnel.proxy_user = {"pu", "pp"};
     outcome = run(tunnel);
     EXPECT_EQ(outcome.body, "via tunnel");
-    const RecordedRequest connect = proxy.requests().back();
-    EXPECT_EQ(connect.request_line(), "CONNECT " + host_of(secure_origin) + " HTTP/1.1");
-    EXPECT_EQ(connect.header("Proxy-Authorization"), expected_credentials);
+    EXPECT_EQ(proxy.requests().back().raw(),
+              "CONNECT " + host_of(secure_origin) + " HTTP/1.1\r\nHost: " + host_of(secure_origin) +
+                  "\r\nProxy-Authorization: " + expected_credentials +
+                  "\r\nProxy-Connection: Keep-Alive\r\n\r\n");
     EXPECT_EQ(secure_origin.last_request().raw(),
               "GET /t HTTP/1.1\r\nHost: " + host_of(secure_origin) + "\r\n\r\n");
 
-    // Without credentials the proxy's refusal is the answer, for a tunnel too.
+    // Without credentials the proxy's refusal is the answer, its body included, for a
+    // tunnel too.
     tunnel.proxy_user.reset();
     outcome = run(tunnel);
     EXPECT_TRUE(outcome.received);
+    EXPECT_FALSE(outcome.read_failed);
     EXPECT_EQ(outcome.headers.substr(0, outcome.headers.find("\r\n")),
               "HTTP/1.1 407 Proxy Authentication Required");
+    EXPECT_EQ(outcome.body, kProxyRefusalBody);
+    EXPECT_EQ(proxy.requests().back().raw(), "CONNECT " + host_of(secure_origin) +
+                                                 " HTTP/1.1\r\nHost: " + host_of(secure_origin) +
+                                                 "\r\nProxy-Connection: Keep-Alive\r\n\r\n");
     // A proxy list entry for http only leaves https requests direct.
     Call direct(secure_origin.url("/d"));
     direct.proxy = "http=" + proxy.address();

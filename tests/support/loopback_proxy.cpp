@@ -85,7 +85,8 @@ void LoopbackProxy::serve_connection(ServerChannel& client, const std::atomic<bo
                          basic_credentials(required_->user, required_->password)) {
         client.write_all(
             "HTTP/1.1 407 Proxy Authentication Required\r\n"
-            "Proxy-Authenticate: Basic realm=\"test\"\r\nContent-Length: 0\r\n\r\n");
+            "Proxy-Authenticate: Basic realm=\"test\"\r\nContent-Length: " +
+            std::to_string(kProxyRefusalBody.size()) + "\r\n\r\n" + std::string(kProxyRefusalBody));
         return;
     }
     const std::string line = request.request_line();

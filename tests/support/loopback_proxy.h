@@ -1,16 +1,20 @@
 // A forward HTTP proxy on 127.0.0.1 for the network tests: plain requests in absolute form
 // are passed on to the origin, CONNECT opens a tunnel. It asks for Basic credentials when
-// given some (407 otherwise), records what clients sent to it, and reaches only 127.0.0.1
-// and localhost. One connection at a time, on a thread of its own; it stops when destroyed
-// or by itself after a minute.
+// given some (407 with a short page otherwise), records what clients sent to it, and reaches only
+// 127.0.0.1 and localhost. One connection at a time, on a thread of its own; it stops when
+// destroyed or by itself after a minute.
 #pragma once
 
 #include <atomic>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/loopback_server.h"
+
+// The body of the proxy's 407 answer to a client without the credentials it asks for.
+inline constexpr std::string_view kProxyRefusalBody = "<h1>407</h1> proxy credentials needed";
 
 class LoopbackProxy {
   public:

@@ -7,6 +7,7 @@
 #include "platform/com_apartment.h"
 #include "platform/http_transfer.h"
 #include "runtime/process_events.h"
+#include "tests/support/full_backlog_listener.h"
 #include "tests/support/loopback_proxy.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/test_certificates.h"
@@ -48,6 +49,16 @@ class EventCounter {
 int refused_port() {
     LoopbackServer closed(Reply(""));
     return closed.port();
+}
+
+// A POST whose body outgrows what the loopback connection buffers, so that a server that
+// does not read it leaves the client sending.
+fetch_options large_post(int timeout_seconds = 0) {
+    fetch_options options;
+    options.method = 1;
+    options.request_data = Text::from_bytes(std::string(16u << 20, 'p'));
+    options.timeout_seconds = timeout_seconds;
+    return options;
 }
 
 TEST(HttpFetchPage, SendsTheDefaultRequestAndReadsTheResponse) {
@@ -245,6 +256,7 @@ TEST(HttpFetchPage, ProcessesEventsAndBalancesComOnEveryPath) {
     LoopbackServer ok(Reply("HTTP/1.1 200 OK\r\nA: 1\r\nContent-Length: 2\r\n\r\nok"));
     LoopbackServer cut(Reply("HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nok"));
     LoopbackServer silent(Reply(""));
+    LoopbackServer hangs_up(Reply().before_request().pause(std::chrono::milliseconds(200)));
     struct Case {
         const char* name;
         std::string url;
@@ -274,6 +286,7 @@ TEST(HttpFetchPage, ProcessesEventsAndBalancesComOnEveryPath) {
         {"710", ok.url(), with([](fetch_options& o) { o.request_headers = gbk("bad line"); }), 6,
          1},
         {"711", "http://127.0.0.1:" + std::to_string(refused_port()) + "/", {}, 7, 1},
+        {"711 while the body goes out", hangs_up.url(), large_post(), 7, 1},
         {"712", silent.url(), {}, 8, 1},
         {"713", cut.url(), {}, 3 + 1 + 9, 2},
     };
@@ -326,6 +339,9 @@ TEST(HttpFetchPage, WritesANumberedErrorTextForEachFailure) {
         Reply("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nabcde\r\n9\r\nfg"));
     LoopbackServer stalls_in_body(
         Reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc").pause(kStall));
+    FullBacklogListener never_connects;
+    LoopbackServer stops_reading(Reply().before_request().pause(kStall));
+    LoopbackServer hangs_up(Reply().before_request().pause(std::chrono::milliseconds(200)));
 
     auto options_with = [](auto change) {
         fetch_options options;
@@ -339,6 +355,7 @@ TEST(HttpFetchPage, WritesANumberedErrorTextForEachFailure) {
         fetch_options options;
         const char* status;
         const char* page;
+        std::chrono::milliseconds within = kNoHang;
     } cases[] = {
         {"not an address", "www.example.org/x", {}, "701 解析URL地址失败!", ""},
         {"unsupported scheme", "ftp://127.0.0.1/", {}, "701 解析URL地址失败!", ""},
@@ -376,6 +393,14 @@ TEST(HttpFetchPage, WritesANumberedErrorTextForEachFailure) {
         {"proxy not reachable", ok.url(),
          options_with([&](fetch_options& o) { o.proxy = gbk(nowhere.substr(7)); }),
          "711 发送请求失败!", ""},
+        // Within the one time-out, not two: twice the time-out would still be under 10 s.
+        {"connection never completes",
+         "http://127.0.0.1:" + std::to_string(never_connects.port()) + "/",
+         options_with(timeout_1s), "711 发送请求失败!", "", std::chrono::milliseconds(1700)},
+        {"server stops reading the body", stops_reading.url(), large_post(1), "711 发送请求失败!",
+         ""},
+        {"server hangs up while the body goes out", hangs_up.url(), large_post(),
+         "711 发送请求失败!", ""},
         {"closed without a reply", closes.url(), {}, "712 服务器未响应!", ""},
         {"not HTTP", garbage.url(), {}, "712 服务器未响应!", ""},
         {"stall before the reply", stalls.url(), options_with(timeout_1s), "712 服务器未响应!", ""},
@@ -394,7 +419,7 @@ TEST(HttpFetchPage, WritesANumberedErrorTextForEachFailure) {
         c.options.redirect_target = gbk("untouched");
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(http_fetch_page(gbk(c.url), c.options), gbk(c.page));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, kNoHang);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, c.within);
         EXPECT_EQ(c.options.status_text, gbk(c.status));
         const bool answered = std::string_view(c.status).starts_with("713");
         EXPECT_EQ(c.options.response_headers == gbk("untouched"), !answered);
@@ -458,10 +483,16 @@ TEST(HttpFetchPage, GoesThroughAProxyForPlainAndSecurePages) {
     EXPECT_EQ(secure.last_request().raw(),
               "GET /y HTTP/1.1\r\nHost: " + host_of(secure) + "\r\n" + kDefaultLines + "\r\n");
 
-    fetch_options refused;
-    refused.proxy = gbk(proxy.address());
-    EXPECT_EQ(http_fetch_page(gbk(plain.url()), refused), Text());
-    EXPECT_EQ(refused.status_text, gbk("407 Proxy Authentication Required"));
+    // Without the credentials the proxy's refusal is the answer, its page included, for a
+    // plain page and a tunnel alike.
+    for (const LoopbackServer* origin : {&plain, &secure}) {
+        fetch_options refused;
+        refused.proxy = gbk(proxy.address());
+        EXPECT_EQ(http_fetch_page(gbk(origin->url()), refused),
+                  Text::from_bytes(kProxyRefusalBody));
+        EXPECT_EQ(refused.status_text, gbk("407 Proxy Authentication Required"));
+        EXPECT_EQ(refused.body_bytes, byte_set_from(kProxyRefusalBody));
+    }
 }
 
 TEST(HttpFetchPage, AHugeReplyIsCutAtTheLimit) {
