@@ -106,8 +106,9 @@ size_t on_body_bytes(char* data, size_t size, size_t count, void* user) {
     size_t length = size * count;
     exchange.last_activity = Clock::now();
     size_t room = kMaxResponseBodyBytes - exchange.body.size();
-    exchange.body.append(data, std::min(length, room));
-    return length > room ? 0 : length;  // 0: libcurl ends the transfer with a write error
+    // 0 makes libcurl end the transfer with a write error: the body broke off.
+    if (!exchange.body.append(data, std::min(length, room))) return 0;
+    return length > room ? 0 : length;
 }
 
 // Called once the connection, its TLS and any proxy tunnel are up, right before the
@@ -411,12 +412,12 @@ void ReceivedBody::BlockRelease::operator()(std::uint8_t* block) const {
 
 // Blocks are mapped directly rather than taken from the heap, so that a block read goes back
 // to the system at once instead of staying with the process as free heap.
-void ReceivedBody::append(const char* data, std::size_t length) {
+bool ReceivedBody::append(const char* data, std::size_t length) {
     while (length > 0) {
         if (blocks_.empty() || blocks_.back().used == kBodyBlockBytes) {
             void* mapped = mmap(nullptr, kBodyBlockBytes, PROT_READ | PROT_WRITE,
                                 MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (mapped == MAP_FAILED) throw std::bad_alloc();
+            if (mapped == MAP_FAILED) return false;
             blocks_.push_back(Block{{static_cast<std::uint8_t*>(mapped), {}}, 0});
         }
         Block& block = blocks_.back();
@@ -427,6 +428,7 @@ void ReceivedBody::append(const char* data, std::size_t length) {
         length -= part;
         size_ += part;
     }
+    return true;
 }
 
 std::size_t ReceivedBody::take(std::uint8_t* out, std::size_t room) {

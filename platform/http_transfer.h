@@ -68,7 +68,8 @@ enum class HttpTransferOutcome {
 // holds it twice.
 class ReceivedBody {
   public:
-    void append(const char* data, std::size_t length);
+    // False when no memory was left for it; what fitted is kept.
+    bool append(const char* data, std::size_t length);
     // Moves up to `room` bytes from the front to `out`; returns how many.
     std::size_t take(std::uint8_t* out, std::size_t room);
     std::size_t size() const { return size_; }  // the bytes not taken yet
