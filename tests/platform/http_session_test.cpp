@@ -106,6 +106,17 @@ Outcome run(const Call& call) {
 constexpr auto kStall = std::chrono::seconds(30);
 constexpr auto kNoHang = std::chrono::seconds(10);
 
+// A call to a server of that reply with every time-out at 500 ms; it must not hang.
+Outcome run_with_short_time_outs(const Reply& reply) {
+    LoopbackServer server(reply);
+    Call call(server.url());
+    call.timeout_ms = 500;
+    const auto start = std::chrono::steady_clock::now();
+    Outcome outcome = run(call);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kNoHang);
+    return outcome;
+}
+
 std::string host_of(const LoopbackServer& server) {
     return "127.0.0.1:" + std::to_string(server.port());
 }
@@ -254,12 +265,7 @@ TEST(HttpSession, ReportsWhereAnExchangeBrokeOff) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LoopbackServer server(c.reply);
-        Call call(server.url());
-        call.timeout_ms = 500;
-        const auto start = std::chrono::steady_clock::now();
-        Outcome outcome = run(call);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, kNoHang);
+        Outcome outcome = run_with_short_time_outs(c.reply);
         EXPECT_EQ(outcome.sent, c.sent);
         EXPECT_EQ(outcome.received, c.received);
         EXPECT_EQ(outcome.read_failed, c.read_failed);
@@ -288,12 +294,7 @@ TEST(HttpSession, AnExchangeEndsByTwiceItsStallLimit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LoopbackServer server(c.reply);
-        Call call(server.url());
-        call.timeout_ms = 500;
-        const auto start = std::chrono::steady_clock::now();
-        Outcome outcome = run(call);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, kNoHang);
+        Outcome outcome = run_with_short_time_outs(c.reply);
         EXPECT_TRUE(outcome.sent);
         EXPECT_EQ(outcome.received, c.received);
         EXPECT_EQ(outcome.read_failed, c.read_failed);
