@@ -7,6 +7,8 @@
 #include <QWindow>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/http_transfer.h"
 #include "runtime/network_wait.h"
@@ -101,8 +103,7 @@ class InputHold : public QObject {
             this,
             [this] {
                 delivery_posted_ = false;
-                deliver();
-                if (waiting) schedule_delivery();
+                deliver();  // nothing during a wait, whose end schedules it again
             },
             Qt::QueuedConnection);
     }
