@@ -1,6 +1,7 @@
 #include "app/frame_and_tabs.h"
 
 #include "app/window_names.h"
+#include "runtime/network_wait.h"
 #include "runtime/window_properties.h"
 
 namespace {
@@ -100,6 +101,11 @@ void show_panel(std::string_view shown_panel) {
 
 void bind_frame_and_tab_handlers() {
     bind_handler(main_window, close_strip, Event::left_button_down, on_close_strip_press);
+    // A press on the close zone ends the program even while a load waits on the network.
+    set_abandoning_press([](std::string_view window, std::string_view control,
+                            const EventArgs& at) {
+        return window == main_window && control == close_strip && close_zone.contains(at.x, at.y);
+    });
     bind_handler(main_window, close_strip, Event::mouse_move, on_close_strip_hover);
     bind_handler(main_window, "拖动窗口1", Event::left_button_down, on_drag_strip_press);
     bind_handler(main_window, "拖动窗口3", Event::left_button_down, on_drag_strip_press);

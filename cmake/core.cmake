@@ -41,3 +41,9 @@ memegrid_tests(web_tests web memegrid_core memegrid_web ${core_test_support})
 memegrid_library(memegrid_browse_parsing browse/parsing)
 memegrid_link(memegrid_browse_parsing memegrid_web memegrid_runtime)
 memegrid_tests(browse_parsing_tests browse memegrid_core memegrid_browse_parsing)
+
+# Benchmarks, run by hand (bench/).
+if(TARGET memegrid_test_support)
+    add_executable(bench_capped_body_memory bench/capped_body_memory.cpp)
+    target_link_libraries(bench_capped_body_memory PRIVATE memegrid_web memegrid_test_support)
+endif()

@@ -103,6 +103,11 @@ add_test(NAME e2e_gif_paste_in_browser
                  $<TARGET_FILE:memegrid>)
 set_tests_properties(e2e_gif_paste_in_browser PROPERTIES
                      LABELS memegrid_e2e TIMEOUT 120 RESOURCE_LOCK meme_site_default_port)
+add_test(NAME e2e_close_zone_ends_a_stalled_load
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/stalled_close_test.sh
+                 $<TARGET_FILE:memegrid>)
+set_tests_properties(e2e_close_zone_ends_a_stalled_load PROPERTIES
+                     LABELS memegrid_e2e TIMEOUT 120 RESOURCE_LOCK meme_site_default_port)
 memegrid_program_tests(editor_tests editor)
 memegrid_program_tests(browsing_tests browsing)
 add_test(NAME e2e_editor_copies_its_baked_text

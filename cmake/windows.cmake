@@ -3,7 +3,8 @@
 file(GLOB window_runtime_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/windows/*.cpp)
 add_library(memegrid_windows STATIC ${window_runtime_sources})
 target_include_directories(memegrid_windows PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(memegrid_windows PUBLIC memegrid_kit memegrid_runtime Qt6::Widgets)
+target_link_libraries(memegrid_windows PUBLIC memegrid_kit memegrid_platform memegrid_runtime
+                                              Qt6::Widgets)
 # Xlib tells whether a compositing manager runs, for the balloon's shape.
 find_package(X11 REQUIRED)
 target_link_libraries(memegrid_windows PRIVATE X11::X11)
@@ -33,8 +34,8 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 file(GLOB gui_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/*.cpp)
 if(gui_test_sources)
     add_executable(gui_tests ${gui_test_sources})
-    target_link_libraries(gui_tests PRIVATE memegrid_app memegrid_forms Qt6::Test GTest::gtest
-                                            GTest::gmock)
+    target_link_libraries(gui_tests PRIVATE memegrid_app memegrid_forms memegrid_test_support
+                                            Qt6::Test GTest::gtest GTest::gmock)
     # Windows of the tests' own, for the loader's behaviour apart from the program's.
     qt_add_resources(gui_tests test_forms PREFIX /forms
                      BASE ${CMAKE_CURRENT_SOURCE_DIR}/tests/gui/forms

@@ -60,13 +60,24 @@ std::optional<std::string> wide_to_multibyte(std::string_view utf16le, int code_
     return convert_charset(utf16le, kWide, charset.c_str(), replacement);
 }
 
-std::optional<std::string> charset_to_wide(std::string_view bytes,
-                                           const std::string& charset_name) {
+bool charset_to_wide_in_pieces(std::string_view bytes, const std::string& charset_name,
+                               const CharsetSink& sink) {
     // A "/" would pass iconv's error-handling suffixes ("//IGNORE") rather than a name.
     if (charset_name.empty() || charset_name.find('/') != std::string::npos ||
         !charset_is_known(charset_name.c_str(), kWide))
+        return false;
+    return convert_charset_in_pieces(bytes, charset_name.c_str(), kWide, kReplacementWide, sink);
+}
+
+std::optional<std::string> charset_to_wide(std::string_view bytes,
+                                           const std::string& charset_name) {
+    std::string wide;
+    if (!charset_to_wide_in_pieces(bytes, charset_name, [&wide](std::string_view piece) {
+            wide.append(piece);
+            return true;
+        }))
         return std::nullopt;
-    return convert_charset(bytes, charset_name.c_str(), kWide, kReplacementWide);
+    return wide;
 }
 
 std::string compose_combining_marks(std::string_view utf16le) {

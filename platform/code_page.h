@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/charset.h"
+
 // Code page numbers with a meaning here. The system code page is GBK, as the program's
 // texts assume; other numbers N are iconv's "CP<N>" when iconv knows it (1252, 950, ...).
 constexpr int kCodePageSystem = 0;  // CP_ACP
@@ -35,3 +37,6 @@ std::string compose_combining_marks(std::string_view utf16le);
 // UTF-16LE units; invalid input becomes U+FFFD. nullopt when iconv does not know the name
 // (or it holds a "/", which iconv would read as options).
 std::optional<std::string> charset_to_wide(std::string_view bytes, const std::string& charset_name);
+// The same, handed to `sink` in pieces of whole units as they are made (runtime/charset.h).
+bool charset_to_wide_in_pieces(std::string_view bytes, const std::string& charset_name,
+                               const CharsetSink& sink);

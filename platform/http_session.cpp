@@ -31,7 +31,6 @@ class HttpRequest {
   public:
     HttpTransferRequest settings;
     std::optional<HttpTransferResult> result;  // once sent
-    std::size_t read_position = 0;
 };
 
 void HttpHandleCloser::operator()(HttpSession* session) const {
@@ -217,7 +216,7 @@ bool http_query_data_available(HttpRequest& request, std::uint32_t& count) {
     count = 0;
     if (!http_receive_response(request)) return false;
     const HttpTransferResult& result = *request.result;
-    const std::size_t left = result.body.size() - request.read_position;
+    const std::size_t left = result.body.size();
     if (left == 0 && result.outcome == HttpTransferOutcome::read_failed) {
         count = 1;  // the rest of the body that never comes
         return true;
@@ -229,7 +228,7 @@ bool http_query_data_available(HttpRequest& request, std::uint32_t& count) {
 bool http_read_data(HttpRequest& request, ByteSet& buffer, std::uint32_t& count_read) {
     count_read = 0;
     if (!http_receive_response(request)) return false;
-    return read_body_piece(*request.result, request.read_position, buffer, count_read);
+    return read_body_piece(*request.result, buffer, count_read);
 }
 
 bool http_query_headers(HttpRequest& request, std::uint32_t info_level, ByteSet& buffer,

@@ -1,9 +1,11 @@
 #include "platform/http_transfer.h"
 
 #include <curl/curl.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -15,6 +17,19 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::milliseconds;
+
+// How often a waiting exchange calls the wait hook, and so how soon the windows repaint and
+// an abandon takes effect.
+constexpr Milliseconds kWaitHookInterval{30};
+// Blocks of a received body: a small body costs one block of address space, of which only
+// the pages written are memory.
+constexpr std::size_t kBodyBlockBytes = 1 << 20;
+
+HttpWaitHook& wait_hook() {
+    static HttpWaitHook hook;
+    return hook;
+}
 
 void init_curl_once() {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -48,7 +63,7 @@ struct Exchange {
     bool no_body = false;          // a HEAD request: the exchange ends with the header
     bool asks_for_tunnel = false;  // the request is a CONNECT to a proxy (open_tunnel)
     bool tunnel_open = false;      // and the proxy has opened the tunnel
-    ByteSet body;
+    ReceivedBody body;
     Clock::time_point last_activity = Clock::now();
 };
 
@@ -101,12 +116,9 @@ size_t on_body_bytes(char* data, size_t size, size_t count, void* user) {
     size_t length = size * count;
     exchange.last_activity = Clock::now();
     size_t room = kMaxResponseBodyBytes - exchange.body.size();
-    if (length > room) {
-        exchange.body.insert(exchange.body.end(), data, data + room);
-        return 0;  // libcurl ends the transfer with a write error
-    }
-    exchange.body.insert(exchange.body.end(), data, data + length);
-    return length;
+    // 0 makes libcurl end the transfer with a write error: the body broke off.
+    if (!exchange.body.append(data, std::min(length, room))) return 0;
+    return length > room ? 0 : length;
 }
 
 // Called once the connection, its TLS and any proxy tunnel are up, right before the
@@ -259,16 +271,29 @@ void set_fixed_options(CURL* easy, const HttpTransferRequest& request, Exchange&
     curl_easy_setopt(easy, CURLOPT_PREREQDATA, &exchange);
 }
 
-// Runs the exchange set up on `easy` to its end, or until the connection stalls for longer
-// than the send limit (while the body goes out) or the receive limit (afterwards).
+long long milliseconds_between(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration_cast<Milliseconds>(to - from).count();
+}
+
+// Runs the exchange set up on `easy` to its end, until the connection stalls for longer
+// than the send limit (while the body goes out) or the receive limit (afterwards), until
+// the deadline, or until the wait hook abandons it.
 CURLcode run_exchange(CURL* easy, Exchange& exchange, const HttpTimeouts& timeouts,
-                      std::size_t body_size) {
+                      std::size_t body_size, Clock::time_point deadline) {
     CURLM* multi = curl_multi_init();
     if (multi == nullptr) return CURLE_OUT_OF_MEMORY;
     curl_multi_add_handle(multi, easy);
     CURLcode result = CURLE_OK;
     curl_off_t sent_before = 0;
+    Clock::time_point next_hook_call = Clock::now();  // at once: an abandon needs no wait
     for (;;) {
+        if (wait_hook() && Clock::now() >= next_hook_call) {
+            if (wait_hook()()) {
+                result = CURLE_ABORTED_BY_CALLBACK;
+                break;
+            }
+            next_hook_call = Clock::now() + kWaitHookInterval;
+        }
         int running = 0;
         if (curl_multi_perform(multi, &running) != CURLM_OK) {
             result = CURLE_OUT_OF_MEMORY;
@@ -280,7 +305,13 @@ CURLcode run_exchange(CURL* easy, Exchange& exchange, const HttpTimeouts& timeou
                 if (message->msg == CURLMSG_DONE) result = message->data.result;
             break;
         }
-        int wait_ms = 1000;  // before the connection is up, libcurl's own limit applies
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) {
+            result = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
+        // Before the connection is up, libcurl's own limit applies as well.
+        long long wait_ms = std::min<long long>(milliseconds_between(now, deadline) + 1, 1000);
         if (exchange.request_started) {
             curl_off_t sent = 0;
             curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
@@ -288,16 +319,15 @@ CURLcode run_exchange(CURL* easy, Exchange& exchange, const HttpTimeouts& timeou
             sent_before = sent;
             const bool sending = static_cast<std::size_t>(sent) < body_size;
             const long long limit_ms = sending ? timeouts.send_ms : timeouts.receive_ms;
-            const long long idle_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          Clock::now() - exchange.last_activity)
-                                          .count();
+            const long long idle_ms = milliseconds_between(exchange.last_activity, now);
             if (idle_ms >= limit_ms) {
                 result = CURLE_OPERATION_TIMEDOUT;
                 break;
             }
-            wait_ms = static_cast<int>(std::min<long long>(limit_ms - idle_ms, 1000));
+            wait_ms = std::min(wait_ms, limit_ms - idle_ms);
         }
-        curl_multi_poll(multi, nullptr, 0, wait_ms, nullptr);
+        if (wait_hook()) wait_ms = std::min<long long>(wait_ms, kWaitHookInterval.count());
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(wait_ms), nullptr);
     }
     curl_multi_remove_handle(multi, easy);
     curl_multi_cleanup(multi);
@@ -309,7 +339,7 @@ CURLcode run_exchange(CURL* easy, Exchange& exchange, const HttpTimeouts& timeou
 // it, `tunnel` holds its connection; otherwise `exchange` holds the proxy's reply, if one came.
 // Connecting to the proxy and its reply count against the connect limit.
 CURLcode open_tunnel(const HttpTransferRequest& request, const ProxyServer& proxy,
-                     Exchange& exchange, Tunnel& tunnel) {
+                     Clock::time_point deadline, Exchange& exchange, Tunnel& tunnel) {
     EasyHandle easy(curl_easy_init());
     if (!easy) return CURLE_OUT_OF_MEMORY;
     CURL* connect = easy.get();
@@ -337,7 +367,7 @@ CURLcode open_tunnel(const HttpTransferRequest& request, const ProxyServer& prox
     curl_easy_setopt(connect, CURLOPT_CLOSESOCKETDATA, &tunnel);
     tunnel.exchange = &exchange;
     exchange.asks_for_tunnel = true;
-    CURLcode code = run_exchange(connect, exchange, request.timeouts, 0);
+    CURLcode code = run_exchange(connect, exchange, request.timeouts, 0, deadline);
     easy.reset();  // lets go of the connection: kept when it is the tunnel, closed otherwise
     exchange.asks_for_tunnel = false;
     return code;
@@ -348,14 +378,14 @@ CURLcode open_tunnel(const HttpTransferRequest& request, const ProxyServer& prox
 // refusal is the response, as with a proxy that answers a plain request itself; without a
 // reply the request did not go out.
 std::optional<HttpTransferResult> prepare_tunnel(const HttpTransferRequest& request,
-                                                 bool redirected, Tunnel& tunnel,
-                                                 long long& connect_ms) {
+                                                 Clock::time_point deadline, bool redirected,
+                                                 Tunnel& tunnel, long long& connect_ms) {
     connect_ms = request.timeouts.connect_ms;
     std::optional<ProxyServer> proxy = request.proxies.for_scheme("https");
     if (!request.secure || !proxy) return std::nullopt;
     const Clock::time_point start = Clock::now();
     Exchange reply;
-    const CURLcode code = open_tunnel(request, *proxy, reply, tunnel);
+    const CURLcode code = open_tunnel(request, *proxy, deadline, reply, tunnel);
     connect_ms -=
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     if (tunnel.socket != CURL_SOCKET_BAD) return std::nullopt;
@@ -450,13 +480,15 @@ HttpTransferResult perform_http_transfer(HttpTransferRequest request) {
     if (!easy) return result;
     Exchange exchange;
     set_fixed_options(easy.get(), request, exchange);
+    const long long stall_ms = std::max(request.timeouts.send_ms, request.timeouts.receive_ms);
+    const Clock::time_point deadline = Clock::now() + Milliseconds(2 * stall_ms);
 
     for (int redirects = 0;; ++redirects) {
         exchange = Exchange{};
         exchange.no_body = request.verb == "HEAD";
         Tunnel tunnel;
         long long connect_ms = 0;
-        if (auto ended = prepare_tunnel(request, redirects > 0, tunnel, connect_ms))
+        if (auto ended = prepare_tunnel(request, deadline, redirects > 0, tunnel, connect_ms))
             return std::move(*ended);
         // libcurl's connect limit also covers resolving the name and the TLS handshake; a
         // connection that never comes up fails after it.
@@ -468,7 +500,8 @@ HttpTransferResult perform_http_transfer(HttpTransferRequest request) {
         HeaderList headers = header_list_of(request.header_lines);
         curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
 
-        CURLcode code = run_exchange(easy.get(), exchange, request.timeouts, request.body.size());
+        CURLcode code =
+            run_exchange(easy.get(), exchange, request.timeouts, request.body.size(), deadline);
         if (code == CURLE_WRITE_ERROR && exchange.no_body && exchange.request_started &&
             exchange.header_complete)
             code = CURLE_OK;
@@ -513,18 +546,62 @@ HttpTransferResult perform_http_transfer(HttpTransferRequest request) {
     }
 }
 
+HttpWaitHook set_http_wait_hook(HttpWaitHook hook) {
+    HttpWaitHook previous = std::move(wait_hook());
+    wait_hook() = std::move(hook);
+    return previous;
+}
+
+void ReceivedBody::BlockRelease::operator()(std::uint8_t* block) const {
+    munmap(block, kBodyBlockBytes);
+}
+
+// Blocks are mapped directly rather than taken from the heap, so that a block read goes back
+// to the system at once instead of staying with the process as free heap.
+bool ReceivedBody::append(const char* data, std::size_t length) {
+    while (length > 0) {
+        if (blocks_.empty() || blocks_.back().used == kBodyBlockBytes) {
+            void* mapped = mmap(nullptr, kBodyBlockBytes, PROT_READ | PROT_WRITE,
+                                MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (mapped == MAP_FAILED) return false;
+            blocks_.push_back(Block{{static_cast<std::uint8_t*>(mapped), {}}, 0});
+        }
+        Block& block = blocks_.back();
+        const std::size_t part = std::min(length, kBodyBlockBytes - block.used);
+        std::memcpy(block.bytes.get() + block.used, data, part);
+        block.used += part;
+        data += part;
+        length -= part;
+        size_ += part;
+    }
+    return true;
+}
+
+std::size_t ReceivedBody::take(std::uint8_t* out, std::size_t room) {
+    std::size_t taken = 0;
+    while (taken < room && !blocks_.empty()) {
+        const Block& block = blocks_.front();
+        const std::size_t part = std::min(room - taken, block.used - front_taken_);
+        std::memcpy(out + taken, block.bytes.get() + front_taken_, part);
+        taken += part;
+        front_taken_ += part;
+        if (front_taken_ == block.used) {
+            blocks_.pop_front();
+            front_taken_ = 0;
+        }
+    }
+    size_ -= taken;
+    return taken;
+}
+
 bool has_response(const HttpTransferResult& result) {
     return result.outcome == HttpTransferOutcome::complete ||
            result.outcome == HttpTransferOutcome::read_failed;
 }
 
-bool read_body_piece(const HttpTransferResult& result, std::size_t& position, ByteSet& buffer,
-                     std::uint32_t& count) {
-    const std::size_t left = result.body.size() - position;
-    count = static_cast<std::uint32_t>(std::min(left, buffer.size()));
-    if (left == 0) return result.outcome != HttpTransferOutcome::read_failed;
-    auto from = result.body.begin() + static_cast<std::ptrdiff_t>(position);
-    std::copy(from, from + count, buffer.begin());
-    position += count;
+bool read_body_piece(HttpTransferResult& result, ByteSet& buffer, std::uint32_t& count) {
+    count = 0;
+    if (result.body.empty()) return result.outcome != HttpTransferOutcome::read_failed;
+    count = static_cast<std::uint32_t>(result.body.take(buffer.data(), buffer.size()));
     return true;
 }

@@ -2,11 +2,14 @@
 // request exactly as described (verb, target, header lines in their order, body), follows
 // redirects by the given rules, and tells how far it got, so that the layers above can
 // report a failure to send, to receive a response or to read the body as their callers
-// expect. Blocking, on the calling thread.
+// expect. Blocking, on the calling thread; while it waits it calls the wait hook.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +25,10 @@ struct HttpCredentials {
 // Milliseconds. Connecting (the TLS handshake and a proxy tunnel included) is limited by the
 // connect limit, which libcurl also counts resolving the name in, having no limit of its own
 // for that; the send and receive limits apply to every stall once connected, so a slow but
-// moving transfer is never cut.
+// moving transfer is never cut. The whole exchange, redirects included, ends at the latest
+// twice the longer of the send and receive limits after it began, so a server that keeps a
+// trickle going just under the stall limit cannot hold it for ever; past that it fails as a
+// stall would.
 struct HttpTimeouts {
     long long resolve_ms = 30000;
     long long connect_ms = 30000;
@@ -59,12 +65,37 @@ enum class HttpTransferOutcome {
     read_failed,     // the header came back but the body did not arrive whole
 };
 
+// A response body as it arrived, kept in blocks of memory of their own that go back to the
+// system as soon as they have been taken, so that handing a body on piece by piece never
+// holds it twice.
+class ReceivedBody {
+  public:
+    // False when no memory was left for it; what fitted is kept.
+    bool append(const char* data, std::size_t length);
+    // Moves up to `room` bytes from the front to `out`; returns how many.
+    std::size_t take(std::uint8_t* out, std::size_t room);
+    std::size_t size() const { return size_; }  // the bytes not taken yet
+    bool empty() const { return size_ == 0; }
+
+  private:
+    struct BlockRelease {
+        void operator()(std::uint8_t* block) const;
+    };
+    struct Block {
+        std::unique_ptr<std::uint8_t, BlockRelease> bytes;
+        std::size_t used = 0;
+    };
+    std::deque<Block> blocks_;
+    std::size_t front_taken_ = 0;  // bytes of the first block already taken
+    std::size_t size_ = 0;
+};
+
 struct HttpTransferResult {
     HttpTransferOutcome outcome = HttpTransferOutcome::send_failed;
     // The final response's header section as received, each line ended by CR LF, the
     // status line first and an empty line last; empty when no header section arrived.
     std::string raw_headers;
-    ByteSet body;  // the body as received (the part that arrived after read_failed)
+    ReceivedBody body;  // the body as received (the part that arrived after read_failed)
 };
 
 // The largest body kept. Pages and pictures are far smaller; the limit bounds the memory a
@@ -75,11 +106,17 @@ constexpr int kMaxRedirects = 10;
 
 HttpTransferResult perform_http_transfer(HttpTransferRequest request);
 
+// Called every few tens of milliseconds while an exchange waits on the network, so that the
+// caller's windows can repaint meanwhile. Returning true abandons the exchange: it ends at
+// once and fails as a stall at that point would. The window layer installs it; without one
+// the exchange simply waits. Returns the previous hook.
+using HttpWaitHook = std::function<bool()>;
+HttpWaitHook set_http_wait_hook(HttpWaitHook hook);
+
 // True when a response header arrived (the body may have broken off).
 bool has_response(const HttpTransferResult& result);
 
-// Hands out the received body piece by piece: copies the bytes from `position` on into
-// `buffer`, as many as fit, moves `position` past them and sets `count` (0 at the end).
-// False, with `count` 0, once everything that arrived of a body that broke off was read.
-bool read_body_piece(const HttpTransferResult& result, std::size_t& position, ByteSet& buffer,
-                     std::uint32_t& count);
+// Hands out the received body piece by piece: moves as many of the bytes not read yet as fit
+// into `buffer` and sets `count` (0 at the end). False, with `count` 0, once everything that
+// arrived of a body that broke off was read.
+bool read_body_piece(HttpTransferResult& result, ByteSet& buffer, std::uint32_t& count);

@@ -29,7 +29,6 @@ class InternetRequest {
     const InternetSession& session;
     HttpTransferRequest settings;
     std::optional<HttpTransferResult> result;  // once sent and answered
-    std::size_t read_position = 0;
 };
 
 void InternetHandleCloser::operator()(InternetSession* session) const {
@@ -118,7 +117,7 @@ bool internet_send_request(InternetRequest& request, std::string_view headers,
 bool internet_read_file(InternetRequest& request, ByteSet& buffer, std::uint32_t& count_read) {
     count_read = 0;
     if (!answered(request)) return false;
-    return read_body_piece(*request.result, request.read_position, buffer, count_read);
+    return read_body_piece(*request.result, buffer, count_read);
 }
 
 bool internet_query_info(InternetRequest& request, std::uint32_t info_level, std::string& buffer) {

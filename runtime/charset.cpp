@@ -51,12 +51,10 @@ bool charset_is_known(const char* from, const char* to) {
     return IconvHandle(from, to).ok();
 }
 
-std::string convert_charset(std::string_view input, const char* from, const char* to,
-                            std::string_view replacement) {
+bool convert_charset_in_pieces(std::string_view input, const char* from, const char* to,
+                               std::string_view replacement, const CharsetSink& sink) {
     IconvHandle cd(from, to);
-    if (!cd.ok()) return {};
-    std::string out;
-    out.reserve(input.size() * 2 + 8);
+    if (!cd.ok()) return false;
     char buffer[4096];
     char* in_ptr = const_cast<char*>(input.data());
     std::size_t in_left = input.size();
@@ -65,20 +63,33 @@ std::string convert_charset(std::string_view input, const char* from, const char
         std::size_t out_left = sizeof buffer;
         std::size_t rc = in_left == 0 ? iconv(cd.get(), nullptr, nullptr, &out_ptr, &out_left)
                                       : iconv(cd.get(), &in_ptr, &in_left, &out_ptr, &out_left);
-        out.append(buffer, static_cast<std::size_t>(out_ptr - buffer));
+        const int error = errno;  // before the sink, which may convert as well
+        const std::string_view piece(buffer, static_cast<std::size_t>(out_ptr - buffer));
+        if (!piece.empty() && !sink(piece)) return true;
         if (rc != static_cast<std::size_t>(-1)) {
             if (in_left == 0) break;
             continue;
         }
-        if (errno == E2BIG) continue;
+        if (error == E2BIG) continue;
         // EILSEQ: an invalid sequence or a character the target lacks; EINVAL: a sequence
         // cut off at the end. Either way one unit is replaced and conversion goes on.
         std::size_t skip =
             bad_char_length(from, reinterpret_cast<const unsigned char*>(in_ptr), in_left);
-        out.append(replacement);
+        if (!sink(replacement)) return true;
         in_ptr += skip;
         in_left -= skip;
         iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
     }
+    return true;
+}
+
+std::string convert_charset(std::string_view input, const char* from, const char* to,
+                            std::string_view replacement) {
+    std::string out;
+    out.reserve(input.size() * 2 + 8);
+    convert_charset_in_pieces(input, from, to, replacement, [&out](std::string_view piece) {
+        out.append(piece);
+        return true;
+    });
     return out;
 }

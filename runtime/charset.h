@@ -3,6 +3,7 @@
 // failing, the way the Windows conversions substitute a default character.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,14 @@
 // character that cannot be converted. An unknown charset name gives an empty result.
 std::string convert_charset(std::string_view input, const char* from, const char* to,
                             std::string_view replacement);
+
+// Takes each piece of converted output, whole characters; false stops the conversion.
+using CharsetSink = std::function<bool(std::string_view piece)>;
+
+// As convert_charset, with the output handed to `sink` piece by piece as it is made, so that
+// a long input need never be held converted in full. False for an unknown charset name.
+bool convert_charset_in_pieces(std::string_view input, const char* from, const char* to,
+                               std::string_view replacement, const CharsetSink& sink);
 
 // True when iconv knows a conversion between the two names.
 bool charset_is_known(const char* from, const char* to);

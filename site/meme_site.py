@@ -4,19 +4,23 @@ picture sets, templates, keyword search, the announcement, the forum thread and 
 and group pages that memegrid reads. It is the demo's default site and the tests' fixture.
 
     python3 site/meme_site.py [--port 18765] [--announced-version 1.7] [--idle-exit SECONDS]
-                              [--state-dir DIR] [--read-count N] [--garbage [raw|http|html]] [--log]
+                              [--state-dir DIR] [--read-count N] [--garbage [raw|http|html]]
+                              [--hostile drip[:BYTES[:SECONDS]]|stall|endless] [--hostile-match REGEX] [--log]
 
 Its first line on stdout is "port N" (the port it listens on, useful with --port 0), its
 second "ca PATH" (the CA certificate to trust through SSL_CERT_FILE). See docs/site.md.
 """
 
 import argparse
+import os
 import pathlib
+import re
 import signal
 import sys
 
 import certificates
 import garbage
+import hostile
 import routes
 import server
 from pool import POOL
@@ -35,6 +39,13 @@ def load_pictures():
     return files
 
 
+def hostile_mode(text):
+    try:
+        return hostile.parse_mode(text)
+    except ValueError as error:
+        raise argparse.ArgumentTypeError(str(error)) from None
+
+
 def parse_arguments(argv):
     parser = argparse.ArgumentParser(description="The local meme site for memegrid (127.0.0.1 only).")
     parser.add_argument("--port", type=int, default=DEFAULT_PORT,
@@ -49,8 +60,18 @@ def parse_arguments(argv):
                         help="stop after this many seconds without a request")
     parser.add_argument("--garbage", nargs="?", const="http", choices=garbage.MODES,
                         help="answer garbage instead of the site (default kind: http)")
+    parser.add_argument("--hostile", type=hostile_mode, metavar="drip[:BYTES[:SECONDS]]|stall|endless",
+                        default=os.environ.get("MEME_SITE_HOSTILE") or None,
+                        help="answer slowly, never, or without end (also MEME_SITE_HOSTILE; off by default)")
+    parser.add_argument("--hostile-match", metavar="REGEX", default=os.environ.get("MEME_SITE_HOSTILE_MATCH") or None,
+                        help="only addresses this finds get hostile answers (also MEME_SITE_HOSTILE_MATCH)")
     parser.add_argument("--log", action="store_true", help="log every request on stderr")
     arguments = parser.parse_args(argv)
+    if arguments.hostile is not None and arguments.hostile_match is not None:
+        try:
+            arguments.hostile.match = re.compile(arguments.hostile_match)
+        except re.error as error:
+            parser.error(f"--hostile-match is no regular expression: {error}")
     if not 0 <= arguments.port <= 65535:
         parser.error("--port must lie between 0 and 65535")
     if arguments.idle_exit is not None and arguments.idle_exit <= 0:
@@ -76,7 +97,8 @@ def main(argv=None):
 
     try:
         httpd = server.OnePortServer(arguments.port, responder, server.tls_context(certificate, key),
-                                     arguments.garbage, arguments.log)
+                                     arguments.garbage, arguments.log,
+                                     arguments.hostile)
     except OSError as error:
         print(f"meme_site: cannot listen on {server.LISTEN_ADDRESS}:{arguments.port}: {error}", file=sys.stderr)
         return 1

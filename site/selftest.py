@@ -6,6 +6,7 @@ the way memegrid reads them (markers, image tags, pagination, result counts).
 """
 
 import http.client
+import os
 import pathlib
 import re
 import socket
@@ -376,6 +377,68 @@ class ModeTest(unittest.TestCase):
             self.assertGreaterEqual(time.monotonic() - started, 0.4)
         finally:
             site.close()
+
+
+class HostileModeTest(unittest.TestCase):
+    """Off by default; --hostile (or MEME_SITE_HOSTILE) drips, stalls or never ends the
+    answers to the addresses --hostile-match finds, and leaves the others alone."""
+
+    def run_site(self, *options):
+        site = SiteProcess(STATE.name, *options)
+        self.addCleanup(site.close)
+        return site
+
+    @staticmethod
+    def raw_get(site, path, wait):
+        """The bytes that arrive within `wait` seconds, and whether the server closed."""
+        received = b""
+        with socket.create_connection(("127.0.0.1", site.port), timeout=wait) as connection:
+            connection.sendall(f"GET {path} HTTP/1.1\r\nHost: x\r\n\r\n".encode())
+            deadline = time.monotonic() + wait
+            try:
+                while len(received) < 4 << 20 and time.monotonic() < deadline:
+                    piece = connection.recv(65536)
+                    if not piece:
+                        return received, True
+                    received += piece
+            except socket.timeout:
+                pass
+        return received, False
+
+    def test_drip_sends_the_whole_answer_in_small_timed_pieces(self):
+        site = self.run_site("--hostile", "drip:200:0.1", "--hostile-match", "^/forum/")
+        started = time.monotonic()
+        status, _, body = site.get(site.url("/forum/thread-1024-1-1.html"))
+        pieces = -(-(len(body) + 100) // 200)
+        self.assertEqual(status, 200)
+        self.assertIn("阅读：", body.decode("utf-8"))
+        self.assertGreaterEqual(time.monotonic() - started, 0.1 * (pieces - 1) * 0.8)
+        self.assertIn(b"fixedNavPos", site.get(site.url("/"))[2])  # not matched: honest
+
+    def test_stall_never_answers(self):
+        site = self.run_site("--hostile", "stall")
+        received, closed = self.raw_get(site, "/", 1.0)
+        self.assertEqual((received, closed), (b"", False))
+
+    def test_endless_body_has_no_length_and_no_end(self):
+        site = self.run_site("--hostile", "endless", "--hostile-match", "/photo/list/")
+        received, closed = self.raw_get(site, "/photo/list/?page=1", 5.0)
+        head, _, body = received.partition(b"\r\n\r\n")
+        self.assertFalse(closed)
+        self.assertTrue(head.startswith(b"HTTP/1.1 200 OK"))
+        self.assertNotIn(b"Content-Length", head)
+        self.assertGreater(len(body), 1 << 20)
+        self.assertIn(b"image_zq", body[:200000])
+
+    def test_environment_switches_it_on_and_bad_modes_are_refused(self):
+        os.environ["MEME_SITE_HOSTILE"] = "stall"
+        self.addCleanup(os.environ.pop, "MEME_SITE_HOSTILE")
+        self.assertEqual(self.raw_get(self.run_site(), "/", 1.0), (b"", False))
+        for mode in ("drip:0", "drip:x", "stall:5", "slow"):
+            result = subprocess.run([sys.executable, str(HERE / "meme_site.py"), "--hostile", mode],
+                                    capture_output=True, text=True, timeout=30)
+            self.assertEqual(result.returncode, 2, mode)
+            self.assertIn("--hostile", result.stderr)
 
 
 if __name__ == "__main__":

@@ -78,6 +78,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             except Exception:  # a fault of the site itself: say so, and keep serving
                 traceback.print_exc(file=sys.stderr)
                 response = Response(500, HTML, b"<h1>500</h1>")
+            hostile = self.server.hostile
+            if hostile is not None and hostile.applies(self.path):
+                self.close_connection = True
+                hostile.serve(self.connection, response, send_body)
+                return
             self.send_response(response.status)
             self.send_header("Content-Type", response.content_type)
             self.send_header("Content-Length", str(len(response.body)))
@@ -102,8 +107,9 @@ class OnePortServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
     allow_reuse_address = True
 
-    def __init__(self, port, responder, tls_context, garbage_mode=None, log=False):
+    def __init__(self, port, responder, tls_context, garbage_mode=None, log=False, hostile=None):
         self.responder = responder
+        self.hostile = hostile  # a hostile.Hostile, or None for honest answers
         self.tls_context = tls_context
         self.garbage_mode = garbage_mode
         self.log = log

@@ -73,6 +73,12 @@ ByteSet bytes_up_to_zero(const Text& text) {
     return byte_set_from(std::string_view(text.c_str()));
 }
 
+// The body taken as text: its bytes up to the first zero byte.
+Text text_up_to_zero(const ByteSet& body) {
+    const std::string_view bytes = byte_set_view(body);
+    return Text::from_bytes(bytes.substr(0, bytes.find('\0')));
+}
+
 // Reads the body piece by piece; false when a read failed (the pieces before it are kept).
 bool read_body(HttpRequest& request, ByteSet& body) {
     std::uint32_t available = 0;
@@ -229,8 +235,12 @@ void apply_declared_charset(regex_object& regex, const ByteSet& body, Text& page
     com_init();
     if (regex_execute(regex, gbk(kCharsetPattern), text_left(page, kCharsetSearchBytes))) {
         const Text charset = regex_submatch_text(regex, 1, 1);
-        if (!charset.empty() && charset != gbk("gbk") && charset != gbk("gb2312"))
-            redecode_body_text(body, charset, page);
+        if (!charset.empty() && charset != gbk("gbk") && charset != gbk("gb2312")) {
+            // Made anew from the body, so that a large page is not held twice on the way.
+            page.mutable_bytes().clear();
+            page.mutable_bytes().shrink_to_fit();
+            if (!redecode_body_text(body, charset, page)) page = text_up_to_zero(body);
+        }
         process_events();
     }
     com_uninit();
@@ -252,10 +262,9 @@ Text http_fetch_page(const Text& url, fetch_options& options) {
         if (query_response_headers(*handles.request, options.response_headers)) {
             read_response_headers(options);
             if (read_failed) options.status_text = gbk("713 读取数据失败!");
-            options.body_bytes = body;
-            const std::string_view bytes = byte_set_view(body);
-            page = Text::from_bytes(bytes.substr(0, bytes.find('\0')));  // up to a zero byte
-            apply_declared_charset(regex, body, page);
+            options.body_bytes = std::move(body);
+            page = text_up_to_zero(options.body_bytes);
+            apply_declared_charset(regex, options.body_bytes, page);
         }
     }
     for (int i = 0; i < stages; ++i)

@@ -11,6 +11,7 @@
 #include "runtime/user_services.h"
 #include "runtime/window.h"
 #include "runtime/window_program.h"
+#include "windows/network_wait.h"
 #include "windows/qt_user_services.h"
 #include "windows/window_events.h"
 
@@ -63,8 +64,10 @@ void initialise_run_time() {
     kit::install_font_substitutions();
     set_process_events_hook([] {
         NestedEventLoop nested;
+        deliver_held_input();  // what came while the network was waited on goes first
         QCoreApplication::processEvents();
     });
+    install_network_wait();
     desktop_services() = std::make_unique<QtUserServices>();
     set_user_services(desktop_services().get());
 }

@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "windows/balloon_popup.h"
+#include "windows/network_wait.h"
 #include "windows/open_windows.h"
 #include "windows/qt_text.h"
 
@@ -20,6 +21,9 @@ QtUserServices::QtUserServices() = default;
 QtUserServices::~QtUserServices() = default;
 
 MessageResult QtUserServices::message_box(const Text& text, MessageButtons buttons) {
+    // The user pressed to end the program while it waited on the network; what the
+    // abandoned load has to say would only keep it from ending.
+    if (exchanges_abandoned()) return MessageResult::cancel;
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("信息："), to_qstring(text),
                     buttons == MessageButtons::ok_cancel ? QMessageBox::Ok | QMessageBox::Cancel
                                                          : QMessageBox::Ok,

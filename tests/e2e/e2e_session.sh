@@ -46,10 +46,12 @@ start_xvfb() {
 
 # The local meme site on its default port (the program's built-in hosts point there),
 # unless one already listens there (a demo started by scripts/run.sh serves the same
-# pages); it stops by itself once left idle. Sets ca to the CA file the program trusts.
+# pages); it stops by itself once left idle. Further arguments go to the site. Sets ca to
+# the CA file the program trusts.
 start_site() {
     local source_dir=$1 first_line="" ca_line=""
-    coproc SITE { exec python3 "$source_dir/site/meme_site.py" --idle-exit 60 2>&1; }
+    shift
+    coproc SITE { exec python3 "$source_dir/site/meme_site.py" --idle-exit 60 "$@" 2>&1; }
     site_pid=$SITE_PID
     if read -r -t 30 -u "${SITE[0]}" first_line && [[ $first_line == port* ]]; then
         read -r -t 30 -u "${SITE[0]}" ca_line || fail "the site named no CA"

@@ -46,6 +46,26 @@ TEST(RedecodeBodyText, DecodesTheDeclaredCharsetIntoGbk) {
     }
 }
 
+// A long page goes through in steps; characters that straddle the steps (surrogate pairs
+// among them) come out whole, and the first zero still ends the page.
+TEST(RedecodeBodyText, ALongPageComesOutWhole) {
+    std::string body;
+    std::string expected;
+    for (int i = 0; i < 300000; ++i) {
+        body +=
+            "\xE4\xB8\xAD\xE6\x96\x87"
+            "a"
+            "\xF0\x9F\x98\x80";  // 中文a and an emoji
+        expected +=
+            "\xD6\xD0\xCE\xC4"
+            "a?";
+    }
+    Text page = raw("as received");
+    EXPECT_TRUE(redecode_body_text(bytes(body + std::string("\0tail", 5)), raw("utf-8"), page));
+    EXPECT_EQ(page.bytes().size(), expected.size());
+    EXPECT_TRUE(page.bytes() == expected);
+}
+
 TEST(RedecodeBodyText, UnknownCharsetKeepsThePageAsReceived) {
     for (const char* charset :
          {"x-unknown-set", "", "utf-8//IGNORE", "utf 8", "CP936", "GB18030-2000"}) {

@@ -106,6 +106,17 @@ Outcome run(const Call& call) {
 constexpr auto kStall = std::chrono::seconds(30);
 constexpr auto kNoHang = std::chrono::seconds(10);
 
+// A call to a server of that reply with every time-out at 500 ms; it must not hang.
+Outcome run_with_short_time_outs(const Reply& reply) {
+    LoopbackServer server(reply);
+    Call call(server.url());
+    call.timeout_ms = 500;
+    const auto start = std::chrono::steady_clock::now();
+    Outcome outcome = run(call);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kNoHang);
+    return outcome;
+}
+
 std::string host_of(const LoopbackServer& server) {
     return "127.0.0.1:" + std::to_string(server.port());
 }
@@ -254,17 +265,94 @@ TEST(HttpSession, ReportsWhereAnExchangeBrokeOff) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LoopbackServer server(c.reply);
-        Call call(server.url());
-        call.timeout_ms = 500;
-        const auto start = std::chrono::steady_clock::now();
-        Outcome outcome = run(call);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, kNoHang);
+        Outcome outcome = run_with_short_time_outs(c.reply);
         EXPECT_EQ(outcome.sent, c.sent);
         EXPECT_EQ(outcome.received, c.received);
         EXPECT_EQ(outcome.read_failed, c.read_failed);
         EXPECT_EQ(outcome.body, c.body);
     }
+}
+
+// A server that keeps every stall under the limit still cannot hold an exchange beyond twice
+// the limit: it then fails where it stands, as a stall there would. Each server would go on
+// for 20 s or more; the limit is 500 ms, so the whole exchange has 1 s.
+TEST(HttpSession, AnExchangeEndsByTwiceItsStallLimit) {
+    using std::chrono::milliseconds;
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n";
+    const std::string body(100, 'a');
+    struct Case {
+        const char* name;
+        Reply reply;
+        bool received, read_failed;
+    } cases[] = {
+        {"slow drip in the body", Reply(head).drip(body, 1, milliseconds(200)), true, true},
+        {"a byte just under the limit", Reply(head).drip(body, 1, milliseconds(450)), true, true},
+        {"slow drip in the header",
+         Reply().drip("HTTP/1.1 200 OK\r\n" + std::string(100, 'X') + ": 1\r\n\r\n", 1,
+                      milliseconds(200)),
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome outcome = run_with_short_time_outs(c.reply);
+        EXPECT_TRUE(outcome.sent);
+        EXPECT_EQ(outcome.received, c.received);
+        EXPECT_EQ(outcome.read_failed, c.read_failed);
+        // What arrived is kept, as of any body cut short.
+        if (c.read_failed) {
+            EXPECT_FALSE(outcome.body.empty());
+            EXPECT_LT(outcome.body.size(), body.size());
+            EXPECT_EQ(outcome.body, std::string(outcome.body.size(), 'a'));
+        }
+    }
+
+    // The limit holds for the exchange with its redirects: six redirects and the answer,
+    // each after 300 ms, would take 2.1 s.
+    LoopbackServer slow_redirects([](const RecordedRequest& request) {
+        const std::string target = request.request_line().substr(4, 2);
+        Reply reply = Reply().pause(milliseconds(300));
+        if (target == "/6") return reply.send("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+        const char next = target == "/ " ? '1' : static_cast<char>(target[1] + 1);
+        return reply.send(std::string("HTTP/1.1 302 Found\r\nLocation: /") + next +
+                          "\r\nContent-Length: 0\r\n\r\n");
+    });
+    Call redirected(slow_redirects.url());
+    redirected.timeout_ms = 500;
+    Outcome outcome = run(redirected);
+    EXPECT_FALSE(outcome.received);
+    EXPECT_LT(slow_redirects.requests().size(), 7u);
+    redirected.timeout_ms = 2000;
+    EXPECT_EQ(run(redirected).body, "ok");
+}
+
+// The wait hook runs while an exchange waits, and abandoning ends the exchange at once, as a
+// stall at that point would.
+TEST(HttpSession, TheWaitHookRunsWhileWaitingAndCanAbandon) {
+    LoopbackServer stalls_in_body(
+        Reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nab").pause(kStall));
+    LoopbackServer stalls(Reply().pause(kStall));
+    int calls = 0;
+    bool abandon = false;
+    const HttpWaitHook previous = set_http_wait_hook([&] {
+        ++calls;
+        return abandon;
+    });
+    Call call(stalls_in_body.url());
+    call.timeout_ms = 300;
+    Outcome waited = run(call);
+    EXPECT_TRUE(waited.read_failed);
+    EXPECT_GE(calls, 5);  // every few tens of milliseconds over 300 ms
+
+    abandon = true;
+    for (const LoopbackServer* server : {&stalls_in_body, &stalls}) {
+        Call long_limit(server->url());
+        long_limit.timeout_ms = 20000;
+        const auto start = std::chrono::steady_clock::now();
+        Outcome abandoned = run(long_limit);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_FALSE(abandoned.sent);  // abandoned at once: nothing goes out
+    }
+    set_http_wait_hook(previous);
 }
 
 TEST(HttpSession, FailsToSendWithoutAConnection) {

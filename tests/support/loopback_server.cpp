@@ -119,6 +119,14 @@ Reply& Reply::pause(std::chrono::milliseconds duration) {
     return *this;
 }
 
+Reply& Reply::drip(std::string_view bytes, std::size_t piece, std::chrono::milliseconds every) {
+    for (std::size_t at = 0; at < bytes.size(); at += piece) {
+        if (at > 0) pause(every);
+        send(std::string(bytes.substr(at, piece)));
+    }
+    return *this;
+}
+
 Reply& Reply::stream(std::uint64_t count, char fill) {
     steps_.push_back(Step{Step::Kind::stream, {}, {}, count, fill});
     return *this;

@@ -44,6 +44,9 @@ class Reply {
     Reply& pause(std::chrono::milliseconds duration);
     // Sends `count` bytes of `fill` in pieces, never holding them whole.
     Reply& stream(std::uint64_t count, char fill = 'x');
+    // Sends `bytes` `piece` bytes at a time with a pause of `every` before each piece but
+    // the first, as a slow or hostile server trickles a reply.
+    Reply& drip(std::string_view bytes, std::size_t piece, std::chrono::milliseconds every);
     // Runs the script without reading a request first (for a server's fixed reply).
     Reply& before_request();
 

@@ -7,6 +7,7 @@
 #include "platform/com_apartment.h"
 #include "platform/http_transfer.h"
 #include "runtime/process_events.h"
+#include "runtime/text_ops.h"
 #include "tests/support/full_backlog_listener.h"
 #include "tests/support/loopback_proxy.h"
 #include "tests/support/loopback_server.h"
@@ -428,6 +429,33 @@ TEST(HttpFetchPage, WritesANumberedErrorTextForEachFailure) {
             EXPECT_EQ(c.options.body_bytes, byte_set_from(c.page));
         }
     }
+}
+
+// A page that trickles in, each piece under the 1 s time-out, is cut after 2 s: as a body cut
+// short when its header came (the part received is the page, the status says 713), as a
+// server that did not answer when it did not (712). Each server would go on for 30 s.
+TEST(HttpFetchPage, ATricklingPageEndsByTwiceTheTimeOut) {
+    using std::chrono::milliseconds;
+    const std::string page = "<p>" + std::string(297, 'a');
+    LoopbackServer drips_body(
+        Reply("HTTP/1.1 200 OK\r\nContent-Length: 300\r\n\r\n").drip(page, 10, milliseconds(900)));
+    LoopbackServer drips_header(Reply().drip(
+        "HTTP/1.1 200 OK\r\n" + std::string(300, 'X') + ": 1\r\n\r\n", 10, milliseconds(900)));
+    fetch_options body_cut;
+    body_cut.timeout_seconds = 1;
+    const auto start = std::chrono::steady_clock::now();
+    const Text received = http_fetch_page(gbk(drips_body.url()), body_cut);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kNoHang);
+    EXPECT_EQ(body_cut.status_text, gbk("713 读取数据失败!"));
+    EXPECT_FALSE(received.empty());
+    EXPECT_EQ(received, Text::from_bytes(page.substr(0, received.size())));
+    EXPECT_EQ(body_cut.body_bytes, byte_set_from(received.bytes()));
+    EXPECT_EQ(text_left(body_cut.response_headers, 15), gbk("HTTP/1.1 200 OK"));
+
+    fetch_options no_header;
+    no_header.timeout_seconds = 1;
+    EXPECT_EQ(http_fetch_page(gbk(drips_header.url()), no_header), Text());
+    EXPECT_EQ(no_header.status_text, gbk("712 服务器未响应!"));
 }
 
 TEST(HttpFetchPage, TimeOutsCountInWholeSeconds) {
