@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "kit/look_values.h"
-#include "kit/picture_frames.h"
+#include "kit/still_pictures.h"
 #include "kit/stored_look.h"
 
 namespace kit {
@@ -61,7 +61,7 @@ WindowFace::WindowFace(const StoredLook& look, QWidget* window)
     : QWidget(window), Control(static_cast<QWidget&>(*this)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    background_ = first_frame(look.value(look::background).toByteArray());
+    background_bytes_ = look.value(look::background).toByteArray();
     lower();
     if (!window) return;
     // Placed from the right edge leftwards: close outermost, as title bars have them.
@@ -95,12 +95,20 @@ bool WindowFace::eventFilter(QObject* watched, QEvent* event) {
 
 void WindowFace::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (background_.isNull()) {
+    // The picture is decoded when the face is first painted, and stretched over the face
+    // once per size rather than at every paint.
+    if (face_size_ != size()) {
+        const QImage background = painted_still_picture(background_bytes_);
+        face_ = background.isNull() || background.size() == size()
+                    ? background
+                    : background.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        face_size_ = size();
+    }
+    if (face_.isNull()) {
         painter.fillRect(rect(), QColor("#f4f6f9"));
         return;
     }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), background_);
+    painter.drawImage(QPoint(0, 0), face_);
 }
 
 }  // namespace kit
