@@ -7,6 +7,6 @@ source bench/speed_harness.sh
 bench_build bench_scanners
 bench_start_site
 curl -sf "http://$SITE_HOST/photo/list/?page=1" | iconv -f utf-8 -t gbk >"$bench_tmp/latest_list.html"
-curl -sf "https://$SITE_HOST/search?keyword=%E8%A1%A8%E6%83%85" | iconv -f utf-8 -t gbk \
+curl -sf --cacert "$SITE_CA" "https://$SITE_HOST/search?keyword=%E8%A1%A8%E6%83%85" | iconv -f utf-8 -t gbk \
     >"$bench_tmp/search_page.html"
 "$BUILD_DIR/bench_scanners" "$bench_tmp/latest_list.html" "$bench_tmp/search_page.html"
