@@ -5,7 +5,7 @@ packages=(
     cmake ninja-build g++ pkg-config clang-format git
     qt6-base-dev libcurl4-openssl-dev libssl-dev libpcre2-dev libpng-dev libjpeg62-turbo-dev libgif-dev
     libgtest-dev libgmock-dev
-    xvfb xdotool xclip x11-utils openssl python3 python3-pil
+    xvfb xdotool xclip x11-utils openssl python3 python3-pil curl
     fonts-wqy-microhei fonts-wqy-zenhei fonts-arphic-ukai
 )
 missing=()
