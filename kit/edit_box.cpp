@@ -10,7 +10,7 @@
 
 #include "kit/colour_ref.h"
 #include "kit/look_values.h"
-#include "kit/picture_frames.h"
+#include "kit/still_pictures.h"
 #include "kit/stored_look.h"
 #include "kit/typed_characters.h"
 
@@ -35,7 +35,7 @@ EditBox::EditBox(const StoredLook& look, QWidget* parent)
     : QWidget(parent),
       Control(static_cast<QWidget&>(*this)),
       skin_(look_string(look, look::skin)),
-      skin_face_(first_frame(look.value(look::background).toByteArray())),
+      skin_face_(painted_still_picture(look.value(look::background).toByteArray())),
       font_(KitFont::from_look(look)),
       text_colour_(colour_ref_from(look.value(look::text_colour, 0))),
       insets_(insets_from(look, skin_)) {

@@ -5,7 +5,7 @@
 #include <QPainter>
 
 #include "kit/look_values.h"
-#include "kit/picture_frames.h"
+#include "kit/still_pictures.h"
 #include "kit/stored_look.h"
 
 namespace kit {
@@ -65,7 +65,7 @@ WindowFace::WindowFace(const StoredLook& look, QWidget* window)
     : QWidget(window), Control(static_cast<QWidget&>(*this)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    background_ = first_frame(look.value(look::background).toByteArray());
+    background_bytes_ = look.value(look::background).toByteArray();
     lower();
     if (!window) return;
     // Placed from the right edge leftwards: close outermost, as title bars have them.
@@ -99,6 +99,11 @@ bool WindowFace::eventFilter(QObject* watched, QEvent* event) {
 
 void WindowFace::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // The picture is decoded when the face is first painted, not when the window is built.
+    if (!background_decoded_) {
+        background_ = painted_still_picture(background_bytes_);
+        background_decoded_ = true;
+    }
     if (!QRect(QPoint(0, 0), background_.size()).contains(rect())) {
         painter.fillRect(rect(), QColor("#f4f6f9"));
     }

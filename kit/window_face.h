@@ -26,7 +26,9 @@ class WindowFace : public QWidget, public Control {
   private:
     void follow_window_size();
 
-    QImage background_;
+    QByteArray background_bytes_;
+    QImage face_;      // the background as painted: decoded, premultiplied, at the face's size
+    QSize face_size_;  // the size face_ was made for; none before the first paint
     std::vector<QWidget*> title_buttons_;  // children of the window, right to left
 };
 

@@ -32,6 +32,8 @@ TextList split_text(const Text& text, const Text& separator, int max_count = -1)
 
 // Blanks are ASCII 0x20 and the GBK full-width blank A1 A1; tabs and line breaks stay.
 Text trim_text(const Text& text);
+// trim_text(text_mid(text, start, count)) without copying the piece first.
+Text text_mid_trimmed(const Text& text, int start, int count);
 Text trim_start(const Text& text);
 Text trim_end(const Text& text);
 Text remove_spaces(const Text& text);

@@ -8,6 +8,8 @@ namespace {
 // "#引号" lets a marker name a double quote without writing one.
 Text unescape_quotes(const Text& marker) {
     static const Text escape = gbk("#引号");
+    // Most markers hold no escape; they need no rewriting.
+    if (marker.bytes().find('#') == std::string::npos) return marker;
     return replace_text(marker, escape, Text::from_bytes("\""));
 }
 
@@ -43,7 +45,8 @@ int collect_all_between(const Text& text, const Text& left_marker, const Text& r
         const int f = find_text(text, right_marker, e + left_length, ignore_case);
         if (f < 1) break;
         p = e + left_length;
-        Text item = prefix + trim_text(text_mid(text, p, f - p)) + suffix;
+        Text item = text_mid_trimmed(text, p, f - p);
+        if (!prefix.empty() || !suffix.empty()) item = prefix + item + suffix;
         if (!item.empty()) {
             if (keep_left_marker) item = left_marker + item;
             if (keep_right_marker) item += right_marker;

@@ -5,7 +5,7 @@
 
 #include "kit/colour_ref.h"
 #include "kit/look_values.h"
-#include "kit/picture_frames.h"
+#include "kit/still_pictures.h"
 #include "kit/stored_look.h"
 #include "runtime/window_properties.h"
 
@@ -85,16 +85,18 @@ void FormLabel::set_pointer(int pointer) {
     }
 }
 
+// The picture is decoded when the label is next painted: a hidden label never decodes it.
 void FormLabel::set_picture(const QByteArray& bytes) {
     picture_bytes_ = bytes;
-    picture_ = kit::first_frame(bytes);
+    picture_.reset();
 }
 
 void FormLabel::paintEvent(QPaintEvent*) {
     if (kind_ == Kind::transparent_label) return;
     QPainter painter(this);
     painter.fillRect(rect(), kit::to_qcolor(background_colour_));
-    if (!picture_.isNull()) painter.drawImage(QPoint(0, 0), picture_);
+    if (!picture_) picture_ = kit::painted_still_picture(picture_bytes_);
+    if (!picture_->isNull()) painter.drawImage(QPoint(0, 0), *picture_);
     QRect text_area = rect();
     if (border_) {
         painter.setPen(QColor(0xa0, 0xa0, 0xa0));

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 #include "kit/kit.h"
 
@@ -42,5 +43,5 @@ class FormLabel : public QWidget, public kit::Control {
     bool border_;
     int pointer_ = 0;
     QByteArray picture_bytes_;
-    QImage picture_;
+    std::optional<QImage> picture_;  // decoded at the first paint after the picture is set
 };

@@ -24,15 +24,17 @@ PaginationMarkers article_list_pagination_markers() {
 
 void extract_image_urls(const Text& page, TextList& addresses) {
     if (page.empty()) return;
+    static const Text tag_start = ascii("<img"), tag_end = ascii(">"), quote = ascii("\"");
+    static const Text address_start = ascii("data-original=\""), class_start = ascii("class=\"");
+    static const Text lazy = ascii("lazy"), image_zq = ascii("image_zq");
     TextList tags;
-    collect_all_between(page, ascii("<img"), ascii(">"), tags);
-    const Text quote = ascii("\"");
+    collect_all_between(page, tag_start, tag_end, tags);
     TextList found;
     for (const Text& tag : tags) {
-        Text address = text_between(tag, ascii("data-original=\""), quote);
-        const Text classes = text_between(tag, ascii("class=\""), quote);
+        Text address = text_between(tag, address_start, quote);
+        const Text classes = text_between(tag, class_start, quote);
         if (address.empty() || classes.empty()) continue;
-        if (find_text(classes, ascii("lazy")) >= 1 && find_text(classes, ascii("image_zq")) >= 1) {
+        if (find_text(classes, lazy) >= 1 && find_text(classes, image_zq) >= 1) {
             found.append(std::move(address));
         }
     }

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "app/frame_and_tabs.h"
+#include "kit/picture_frames.h"
 #include "runtime/window_properties.h"
 #include "tests/gui/window_fixture.h"
 
@@ -69,6 +70,21 @@ TEST_F(MainWindowTest, CloseStripHoverShowsTheZonesPicture) {
     for (const Hover& at : hovers) {
         move_to(main_window, close_strip, at.x, at.y);
         EXPECT_EQ(close_strip_shown(), at.picture) << at.x << "," << at.y;
+        // What is painted is the picture written last, also when it was shown before.
+        const QByteArray bytes(reinterpret_cast<const char*>(at.picture.data()),
+                               static_cast<qsizetype>(at.picture.size()));
+        const QImage painted = widget(main_window, close_strip)->grab().toImage();
+        const QImage picture = kit::first_frame(bytes);
+        int opaque = 0, alike = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (picture.pixelColor(x, y).alpha() < 255) continue;
+                ++opaque;
+                alike += painted.pixelColor(x, y) == picture.pixelColor(x, y);
+            }
+        }
+        EXPECT_GT(opaque, 0);
+        EXPECT_EQ(alike, opaque) << at.x << "," << at.y;
     }
 }
 

@@ -60,6 +60,14 @@ TEST_F(KitControlsTest, WindowFaceCoversItsWindowBelowTheControlsAndLetsPressesT
     EXPECT_EQ(host_.childAt(40, 25), button);
 }
 
+TEST_F(KitControlsTest, WindowFaceFollowsAWindowThatGrowsAfterItWasPainted) {
+    make(Kind::Window, {{kit::look::background, png_of({4, 4}, Qt::magenta)}}, {});
+    host_.resize(100, 80);
+    EXPECT_EQ(shown(&host_).pixelColor(90, 70), QColor(Qt::magenta));
+    host_.resize(400, 300);
+    EXPECT_EQ(shown(&host_).pixelColor(390, 290), QColor(Qt::magenta));
+}
+
 TEST_F(KitControlsTest, WindowFaceDrawsTheTitleButtonsItsLookAsksFor) {
     QWidget window;
     window.resize(321, 450);

@@ -1,6 +1,9 @@
 #include "runtime/text_ops.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
+
 #include "tests/text_testing.h"
 
 namespace {
@@ -99,6 +102,83 @@ TEST(TextHelpers, LowerCaseRepeatCompare) {
     EXPECT_EQ(compare_text(raw("B"), raw("a")), -1);
     EXPECT_EQ(compare_text(raw("B"), raw("b"), false), 0);
     EXPECT_EQ(compare_text(raw("ab"), raw("a")), 1);
+}
+
+// The search and the trimming as the text's definition reads, one character at a time: the
+// fast forms must agree with these on any bytes.
+namespace reference {
+
+std::size_t width(const std::string& s, std::size_t i) {
+    return is_gbk_lead_byte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+}
+
+unsigned char fold(unsigned char c) {
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+bool matches_at(const std::string& s, std::size_t i, const std::string& needle, bool fold_case) {
+    if (i + needle.size() > s.size()) return false;
+    for (std::size_t k = 0; k < needle.size(); k += width(needle, k)) {
+        for (std::size_t b = k; b < k + width(needle, k); ++b) {
+            auto x = static_cast<unsigned char>(s[i + b]),
+                 y = static_cast<unsigned char>(needle[b]);
+            if (fold_case && b == k) x = fold(x), y = fold(y);  // second bytes never fold
+            if (x != y) return false;
+        }
+    }
+    return true;
+}
+
+int find(const std::string& s, const std::string& needle, int start, bool fold_case) {
+    for (std::size_t i = start < 1 ? 0 : start - 1; i < s.size(); i += width(s, i)) {
+        if (matches_at(s, i, needle, fold_case)) return static_cast<int>(i + 1);
+    }
+    return -1;
+}
+
+std::string trim(const std::string& s) {
+    std::size_t i = 0;
+    auto blank = [&](std::size_t at) {
+        return s[at] == ' ' || (s.compare(at, 2, "\xA1\xA1") == 0 && width(s, at) == 2);
+    };
+    while (i < s.size() && blank(i))
+        i += width(s, i);
+    std::size_t keep = i;
+    for (std::size_t at = i; at < s.size(); at += width(s, at)) {
+        if (!blank(at)) keep = at + width(s, at);
+    }
+    return s.substr(i, keep - i);
+}
+
+}  // namespace reference
+
+// Texts made of few bytes, so that runs of lead bytes, letters of both cases, blanks and
+// full-width blanks meet in every arrangement.
+TEST(FastSearchAndTrim, AgreeWithTheCharacterByCharacterDefinition) {
+    const std::string alphabet = "aA<= \xA1\xB0\x81\x41\x61";
+    std::mt19937 random(7);
+    auto random_bytes = [&](std::size_t max_length) {
+        std::string out(random() % (max_length + 1), ' ');
+        for (char& c : out)
+            c = alphabet[random() % alphabet.size()];
+        return out;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = random_bytes(24);
+        const std::string needle = random_bytes(3);
+        const int start = static_cast<int>(random() % 6) - 1;
+        for (bool fold_case : {false, true}) {
+            ASSERT_EQ(find_text(raw(text), raw(needle), start, fold_case),
+                      reference::find(text, needle, start, fold_case))
+                << testing::PrintToString(text) << " " << testing::PrintToString(needle) << " "
+                << start << " " << fold_case;
+        }
+        ASSERT_EQ(trim_text(raw(text)).bytes(), reference::trim(text))
+            << testing::PrintToString(text);
+        const int from = static_cast<int>(random() % 8), count = static_cast<int>(random() % 12);
+        ASSERT_EQ(text_mid_trimmed(raw(text), from, count),
+                  trim_text(text_mid(raw(text), from, count)));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+# Benchmarks of the program's own time (bench/, run by the scripts there). They are built
+# on request only, by the scripts, never by a plain build or by CI.
+add_executable(bench_scanners EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/bench/scanners.cpp)
+target_link_libraries(bench_scanners PRIVATE memegrid_browse_parsing)
+
+# The start-up: the program itself, ending at its first frame, and the floor's minimal Qt
+# window, ending the same way. Their own folder: the program keeps its settings file there.
+add_executable(bench_startup_program EXCLUDE_FROM_ALL
+               ${CMAKE_CURRENT_SOURCE_DIR}/bench/startup_program.cpp
+               ${CMAKE_CURRENT_SOURCE_DIR}/bench/startup_first_paint.cpp)
+target_link_libraries(bench_startup_program PRIVATE memegrid_app memegrid_forms)
+add_executable(bench_startup_minimal_window EXCLUDE_FROM_ALL
+               ${CMAKE_CURRENT_SOURCE_DIR}/bench/startup_minimal_window.cpp
+               ${CMAKE_CURRENT_SOURCE_DIR}/bench/startup_first_paint.cpp)
+target_link_libraries(bench_startup_minimal_window PRIVATE Qt6::Widgets)
+
+# A page turn and a keyword search, driven through the program's own handlers.
+add_executable(bench_page_turn_and_keyword_search EXCLUDE_FROM_ALL
+               ${CMAKE_CURRENT_SOURCE_DIR}/bench/page_turn_and_keyword_search.cpp)
+target_link_libraries(bench_page_turn_and_keyword_search PRIVATE memegrid_app memegrid_forms
+                                                                 Qt6::Test)
+set_target_properties(bench_startup_program bench_page_turn_and_keyword_search
+                      PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/bench)

@@ -1,0 +1,15 @@
+// The still pictures of the windows' artwork (window faces, label pictures) in the form they
+// are painted, decoded once per distinct picture and kept for the run: a window loaded
+// again, or a label whose picture is swapped back and forth, does not decode it anew.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+namespace kit {
+
+// The first frame of the picture the bytes hold, premultiplied as it is painted; a null
+// image when they hold none. Pictures are told apart by their bytes.
+QImage painted_still_picture(const QByteArray& bytes);
+
+}  // namespace kit
