@@ -27,8 +27,8 @@ class WindowFace : public QWidget, public Control {
     void follow_window_size();
 
     QByteArray background_bytes_;
-    QImage face_;      // the background as painted: decoded, premultiplied, at the face's size
-    QSize face_size_;  // the size face_ was made for; none before the first paint
+    QImage background_;  // decoded and premultiplied at the first paint
+    bool background_decoded_ = false;
     std::vector<QWidget*> title_buttons_;  // children of the window, right to left
 };
 

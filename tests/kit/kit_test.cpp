@@ -61,11 +61,15 @@ TEST_F(KitControlsTest, WindowFaceCoversItsWindowBelowTheControlsAndLetsPressesT
 }
 
 TEST_F(KitControlsTest, WindowFaceFollowsAWindowThatGrowsAfterItWasPainted) {
-    make(Kind::Window, {{kit::look::background, png_of({4, 4}, Qt::magenta)}}, {});
+    // The picture, decoded at the first paint, stays at its own size; the face grows with
+    // the window and shows its colour where the picture does not reach.
+    make(Kind::Window, {{kit::look::background, png_of({100, 80}, Qt::magenta)}}, {});
     host_.resize(100, 80);
     EXPECT_EQ(shown(&host_).pixelColor(90, 70), QColor(Qt::magenta));
     host_.resize(400, 300);
-    EXPECT_EQ(shown(&host_).pixelColor(390, 290), QColor(Qt::magenta));
+    const QImage grown = shown(&host_);
+    EXPECT_EQ(grown.pixelColor(90, 70), QColor(Qt::magenta));
+    EXPECT_EQ(grown.pixelColor(390, 290), QColor("#f4f6f9"));
 }
 
 TEST_F(KitControlsTest, WindowFaceDrawsTheTitleButtonsItsLookAsksFor) {
