@@ -11,7 +11,7 @@
 #include "pictures/bmp_data_check.h"
 #include "pictures/picture_decoders.h"
 
-std::optional<DecodedPicture> decode_bmp(const ByteSet& bytes) {
+std::optional<PictureBitmap> decode_bmp(const ByteSet& bytes) {
     if (!bmp_pixel_data_complete(bytes)) return std::nullopt;
     const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                                     static_cast<qsizetype>(bytes.size()));
@@ -25,12 +25,13 @@ std::optional<DecodedPicture> decode_bmp(const ByteSet& bytes) {
     if (!reader.read(&image)) return std::nullopt;
 
     // ARGB32 lies in memory as B, G, R, A on little-endian machines, with straight alpha.
-    image = image.convertToFormat(QImage::Format_ARGB32);
+    // Converted in place where Qt can, so that a second full-size image is not made.
+    image.convertTo(QImage::Format_ARGB32);
     PictureBitmap bitmap{image.width(), image.height(), {}};
     const std::size_t row_bytes = std::size_t{4} * bitmap.width;
     bitmap.bgra.resize(row_bytes * bitmap.height);
     for (int y = 0; y < bitmap.height; ++y) {
         std::memcpy(bitmap.bgra.data() + row_bytes * y, image.constScanLine(y), row_bytes);
     }
-    return still_picture(std::move(bitmap));
+    return bitmap;
 }
