@@ -4,17 +4,19 @@ picture sets, templates, keyword search, the announcement, the forum thread and 
 and group pages that memegrid reads. It is the demo's default site and the tests' fixture.
 
     python3 site/meme_site.py [--port 18765] [--announced-version 1.7] [--idle-exit SECONDS]
-                              [--state-dir DIR] [--read-count N] [--garbage [raw|http|html]] [--log]
+                              [--state-dir DIR] [--read-count N] [--garbage [raw|http|html]] [--bombs] [--log]
 
 Its first line on stdout is "port N" (the port it listens on, useful with --port 0), its
 second "ca PATH" (the CA certificate to trust through SSL_CERT_FILE). See docs/site.md.
 """
 
 import argparse
+import os
 import pathlib
 import signal
 import sys
 
+import bombs
 import certificates
 import garbage
 import routes
@@ -49,6 +51,8 @@ def parse_arguments(argv):
                         help="stop after this many seconds without a request")
     parser.add_argument("--garbage", nargs="?", const="http", choices=garbage.MODES,
                         help="answer garbage instead of the site (default kind: http)")
+    parser.add_argument("--bombs", action="store_true", default=os.environ.get("MEME_SITE_BOMBS") == "1",
+                        help="answer every uploaded picture with a picture bomb (also MEME_SITE_BOMBS=1)")
     parser.add_argument("--log", action="store_true", help="log every request on stderr")
     arguments = parser.parse_args(argv)
     if not 0 <= arguments.port <= 65535:
@@ -73,6 +77,8 @@ def main(argv=None):
             return garbage.noise_response(target)
     elif arguments.garbage == "html":
         responder = garbage.BrokenSite(site).respond
+    if arguments.bombs:
+        responder = bombs.wrap(responder, site.pictures)
 
     try:
         httpd = server.OnePortServer(arguments.port, responder, server.tls_context(certificate, key),
