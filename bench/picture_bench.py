@@ -120,19 +120,21 @@ def launched(command, display, ca=None):
             process.wait()
 
 
-def busy_after(pid, action, quiet=0.3, limit=30):
-    """Seconds from the action until the process's CPU time stops growing for `quiet` s."""
+def busy_after(pid, action, window=0.5, busy_share=0.25, limit=60):
+    """Seconds from the action until the process's CPU use over `window` seconds falls below
+    `busy_share` of a core: how long the program stays busy (its animations stay below)."""
     start = time.time()
     action()
-    last_cpu, last_change = cpu_seconds(pid), time.time()
-    while time.time() - start < limit:
-        time.sleep(0.02)
-        now_cpu = cpu_seconds(pid)
-        if now_cpu != last_cpu:
-            last_cpu, last_change = now_cpu, time.time()
-        elif time.time() - last_change >= quiet:
-            break
-    return last_change - start
+    samples = [(time.time(), cpu_seconds(pid))]
+    while samples[-1][0] - start < limit:
+        time.sleep(0.05)
+        samples.append((time.time(), cpu_seconds(pid)))
+        now, used = samples[-1]
+        then, used_then = next((t, c) for t, c in reversed(samples) if now - t >= window) \
+            if now - samples[0][0] >= window else (None, None)
+        if then is not None and (used - used_then) / (now - then) < busy_share:
+            return max(then - start, 0.0)
+    return limit
 
 
 def idle_figures(command, display, ca, seconds, settle):
