@@ -66,9 +66,8 @@ inline constexpr int short_gif_delay_replacement_ms = 100;
 // Receives a picture's frames in order, each as soon as it is decoded (one for a still
 // picture), so that a caller can keep them at the size it shows them. A GIF's frames carry
 // their delays even when it turns out to have one frame only, which is then a still
-// picture. The frame is the
-// decoder's own buffer and lives only during the call; a receiver that returns false wants
-// no further frame and may then take the frame's pixels.
+// picture. The frame is the decoder's own buffer and lives only during the call; a receiver
+// that returns false wants no further frame and may then take the frame's pixels.
 using FrameReceiver = std::function<bool(PictureFrame& frame)>;
 
 // Decodes the bytes frame by frame; true when they hold a picture. On false the frames
