@@ -15,3 +15,6 @@ include(cmake/windows.cmake OPTIONAL)
 
 # The program's browsing, start-up and settings code on top of the windows.
 include(cmake/program.cmake OPTIONAL)
+
+# The picture benchmark's programs (bench/).
+include(cmake/picture_bench.cmake OPTIONAL)

@@ -16,6 +16,9 @@ PictureBox::PictureBox(const StoredLook& look, QWidget* parent)
       display_mode_(look_int(look, look::display_mode, display_stretched)),
       animate_(look_bool(look, look::animate, true)),
       player_([this] { update(); }) {
+    // A skin's face covers the whole box and every frame is composed over it, so nothing
+    // under the box needs painting when a frame changes.
+    setAttribute(Qt::WA_OpaquePaintEvent, has_face());
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);  // moves are reported without a button held
     set_property(property::picture, look.value(look::picture).toByteArray());
@@ -37,29 +40,56 @@ void PictureBox::set_property(int number, const QVariant& value) {
     player_.show(picture_bytes_, animate_);
 }
 
-void PictureBox::paint_skin(QPainter& painter) const {
+bool PictureBox::has_face() const {
+    return face_frame_colour().isValid();
+}
+
+QColor PictureBox::face_frame_colour() const {
     // "baise" is a white face with a light frame; "超仿QQ_图片框" a white face with a
     // blue-grey frame; the kit's own look draws nothing behind the picture.
-    QColor frame;
-    if (skin_ == QLatin1String("baise")) {
-        frame = QColor("#dcdfe4");
-    } else if (skin_ == QStringLiteral("超仿QQ_图片框")) {
-        frame = QColor("#9fb9d6");
-    } else {
-        return;
-    }
+    if (skin_ == QLatin1String("baise")) return QColor("#dcdfe4");
+    if (skin_ == QStringLiteral("超仿QQ_图片框")) return QColor("#9fb9d6");
+    return QColor();
+}
+
+void PictureBox::paint_skin(QPainter& painter) const {
+    const QColor frame = face_frame_colour();
+    if (!frame.isValid()) return;
     painter.fillRect(rect(), Qt::white);
     painter.setPen(frame);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void PictureBox::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+QImage PictureBox::compose(const QImage& frame, qreal pixel_ratio) const {
+    QImage shown(size() * pixel_ratio, QImage::Format_ARGB32_Premultiplied);
+    shown.setDevicePixelRatio(pixel_ratio);
+    shown.fill(Qt::transparent);
+    QPainter painter(&shown);
     paint_skin(painter);
-    const QImage* frame = player_.current_frame();
-    if (!frame) return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(picture_placement(frame->size(), rect(), display_mode_), *frame);
+    painter.drawImage(picture_placement(frame.size(), rect(), display_mode_), frame);
+    return shown;
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    // The frame is composed once for the box's size, skin and all, so a paint is one copy.
+    const qreal pixel_ratio = devicePixelRatioF();
+    const QImage* frame = player_.current_frame(
+        size() * pixel_ratio, [&](const QImage& decoded) { return compose(decoded, pixel_ratio); });
+    QPainter painter(this);
+    if (frame) {
+        painter.drawImage(QPoint(0, 0), *frame);
+    } else {
+        paint_skin(painter);
+    }
+}
+
+void PictureBox::showEvent(QShowEvent*) {
+    player_.set_shown(true);
+}
+
+void PictureBox::hideEvent(QHideEvent*) {
+    player_.set_shown(false);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

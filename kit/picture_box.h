@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
 #include <QWidget>
 
 #include "kit/kit.h"
@@ -22,9 +24,16 @@ class PictureBox : public QWidget, public Control {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
+    // Whether the skin paints a face over the whole box, and the colour of its frame.
+    bool has_face() const;
+    QColor face_frame_colour() const;
     void paint_skin(QPainter& painter) const;
+    // The image shown for a decoded frame: the skin and the picture placed on it.
+    QImage compose(const QImage& frame, qreal pixel_ratio) const;
 
     QString skin_;
     int display_mode_;

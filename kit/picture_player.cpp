@@ -1,34 +1,64 @@
 #include "kit/picture_player.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace kit {
+namespace {
+
+// A delay of 0 would spin; the decoder already raises the shortest GIF delays.
+constexpr int shortest_delay_ms = 20;
+
+}  // namespace
 
 PicturePlayer::PicturePlayer(std::function<void()> frame_changed)
-    : frame_changed_(std::move(frame_changed)) {
-    timer_.setSingleShot(true);
-    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
-        current_ = (current_ + 1) % frames_.size();
-        frame_changed_();
-        schedule_next_frame();
-    });
+    : frame_changed_(std::move(frame_changed)) {}
+
+PicturePlayer::~PicturePlayer() {
+    if (on_clock_ && QCoreApplication::instance()) AnimationClock::shared().stop(*this);
 }
 
 void PicturePlayer::show(const QByteArray& bytes, bool animate) {
-    timer_.stop();
-    frames_ = decode_frames(bytes);
+    bytes_ = bytes;
+    animate_ = animate;
+    frames_.clear();
+    composed_for_.reset();
     current_ = 0;
-    if (animate && frames_.size() > 1) schedule_next_frame();
+    update_clock();
     frame_changed_();
 }
 
-const QImage* PicturePlayer::current_frame() const {
+const QImage* PicturePlayer::current_frame(QSize image_size, const FrameComposer& compose) {
+    if (composed_for_ != image_size) {
+        frames_ = compose_frames(bytes_, compose, max_kept_frame_bytes, !animate_);
+        composed_for_ = image_size;
+        if (current_ >= frames_.size()) current_ = 0;
+        update_clock();
+    }
     return frames_.empty() ? nullptr : &frames_[current_].image;
 }
 
-void PicturePlayer::schedule_next_frame() {
-    // A delay of 0 would spin; the decoder already raises the shortest GIF delays.
-    timer_.start(std::max(frames_[current_].delay_ms, 20));
+void PicturePlayer::set_shown(bool shown) {
+    shown_ = shown;
+    update_clock();
+}
+
+int PicturePlayer::next_frame() {
+    current_ = (current_ + 1) % frames_.size();
+    frame_changed_();
+    return std::max(frames_[current_].delay_ms, shortest_delay_ms);
+}
+
+void PicturePlayer::update_clock() {
+    const bool play = shown_ && animate_ && frames_.size() > 1;
+    if (play == on_clock_) return;
+    on_clock_ = play;
+    if (play) {
+        AnimationClock::shared().start(*this,
+                                       std::max(frames_[current_].delay_ms, shortest_delay_ms));
+    } else {
+        AnimationClock::shared().stop(*this);
+    }
 }
 
 }  // namespace kit

@@ -1,35 +1,58 @@
 // The frames a picture box shows: a still picture, or an animated GIF stepping through its
-// frames on a timer with each frame's own delay, over and over.
+// frames on the kit's animation clock with each frame's own delay, over and over. The frames
+// are kept as the box shows them, composed for its size when first asked for, so the
+// picture at the file's size is never kept.
 #pragma once
 
 #include <QByteArray>
 #include <QImage>
-#include <QTimer>
+#include <QSize>
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "kit/animation_clock.h"
 #include "kit/picture_frames.h"
 
 namespace kit {
 
-class PicturePlayer {
+// What the frames of one animation may take together, composed; the frames beyond are not
+// kept and the animation plays its beginning.
+inline constexpr std::size_t max_kept_frame_bytes = std::size_t{24} << 20;
+
+class PicturePlayer : private Animated {
   public:
     // frame_changed is called whenever the shown frame changes, to repaint.
     explicit PicturePlayer(std::function<void()> frame_changed);
+    ~PicturePlayer();
+    PicturePlayer(const PicturePlayer&) = delete;
+    PicturePlayer& operator=(const PicturePlayer&) = delete;
 
-    // Decodes the bytes and shows their first frame; an animation plays when animate is set.
-    // Bytes that hold no picture show nothing.
+    // Shows the bytes from their first frame; an animation plays when animate is set, else
+    // only the first frame is composed. Bytes that hold no picture show nothing.
     void show(const QByteArray& bytes, bool animate);
-    // The frame to paint; nullptr when there is none.
-    const QImage* current_frame() const;
+
+    // The frame to paint: an image of image_size made by compose from the decoded frame.
+    // The frames are decoded and composed again whenever the size differs from the last.
+    // nullptr when the bytes hold no picture.
+    const QImage* current_frame(QSize image_size, const FrameComposer& compose);
+
+    // An animation plays only while its box is shown.
+    void set_shown(bool shown);
 
   private:
-    void schedule_next_frame();
+    int next_frame() override;
+    void update_clock();
 
     std::function<void()> frame_changed_;
+    QByteArray bytes_;
+    bool animate_ = false;
+    bool shown_ = false;
+    bool on_clock_ = false;
+    std::optional<QSize> composed_for_;
     std::vector<ShownFrame> frames_;
     std::size_t current_ = 0;
-    QTimer timer_;
 };
 
 }  // namespace kit

@@ -2,6 +2,7 @@
 // pixels are read. Every frame is composited onto the logical screen as a browser shows it:
 // a transparent start, the frame's transparent colour left out, and the frame's disposal
 // (keep, clear to transparent, or restore what was there) applied before the next frame.
+// Each composited frame goes to the receiver at once; only the screen itself is kept.
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@ int read_from_memory(GifFileType* gif, GifByteType* target, int wanted) {
     auto* reader = static_cast<MemoryReader*>(gif->UserData);
     const std::size_t count = std::min(static_cast<std::size_t>(std::max(wanted, 0)),
                                        reader->bytes.size() - reader->position);
+    if (count == 0) return 0;  // empty bytes have no data pointer to copy from
     std::memcpy(target, reader->bytes.data() + reader->position, count);
     reader->position += count;
     return static_cast<int>(count);
@@ -95,18 +97,43 @@ void paint_frame(PictureBitmap& canvas, const FrameArea& area,
     }
 }
 
-void clear_area(PictureBitmap& canvas, const FrameArea& area) {
+// The part of a frame's area that lies on the canvas.
+FrameArea on_canvas(const PictureBitmap& canvas, const FrameArea& area) {
     const int left = std::clamp(area.left, 0, canvas.width);
+    const int top = std::clamp(area.top, 0, canvas.height);
     const int right = std::clamp(area.left + area.width, 0, canvas.width);
-    for (int y = std::max(0, area.top); y < area.top + area.height && y < canvas.height; ++y) {
-        std::uint8_t* row = canvas.bgra.data() + static_cast<std::size_t>(y) * canvas.width * 4;
-        std::fill(row + left * 4, row + right * 4, std::uint8_t{0});
+    const int bottom = std::clamp(area.top + area.height, 0, canvas.height);
+    return {left, top, right - left, bottom - top};
+}
+
+void clear_area(PictureBitmap& canvas, const FrameArea& area) {
+    const FrameArea cut = on_canvas(canvas, area);
+    for (int y = cut.top; y < cut.top + cut.height; ++y) {
+        std::uint8_t* row = canvas.bgra.data() + (std::size_t{4} * y * canvas.width + cut.left * 4);
+        std::fill(row, row + cut.width * 4, std::uint8_t{0});
+    }
+}
+
+// Copies a rectangle of the canvas out (to_canvas false) or back in (true).
+void copy_area(PictureBitmap& canvas, const FrameArea& cut, std::vector<std::uint8_t>& saved,
+               bool to_canvas) {
+    const std::size_t row_bytes = std::size_t{4} * cut.width;
+    if (!to_canvas) saved.resize(row_bytes * cut.height);
+    for (int y = 0; y < cut.height; ++y) {
+        std::uint8_t* row =
+            canvas.bgra.data() + (std::size_t{4} * (cut.top + y) * canvas.width + cut.left * 4);
+        std::uint8_t* kept = saved.data() + row_bytes * y;
+        if (to_canvas) {
+            std::copy(kept, kept + row_bytes, row);
+        } else {
+            std::copy(row, row + row_bytes, kept);
+        }
     }
 }
 
 class GifCompositor {
   public:
-    explicit GifCompositor(bool first_frame_only) : first_frame_only_(first_frame_only) {}
+    explicit GifCompositor(const FrameReceiver& receive) : receive_(receive) {}
 
     // Reads the whole stream; false when it is corrupt or ends inside a frame.
     bool read(GifFileType* gif) {
@@ -114,10 +141,10 @@ class GifCompositor {
             GifRecordType record;
             if (DGifGetRecordType(gif, &record) == GIF_ERROR) {
                 // Many GIFs in the wild lack only the closing trailer byte.
-                return !picture_.frames.empty() && gif->Error == D_GIF_ERR_READ_FAILED &&
+                return frames_given_ > 0 && gif->Error == D_GIF_ERR_READ_FAILED &&
                        at_end_of_data(gif);
             }
-            if (record == TERMINATE_RECORD_TYPE) return !picture_.frames.empty();
+            if (record == TERMINATE_RECORD_TYPE) return frames_given_ > 0;
             if (record == EXTENSION_RECORD_TYPE) {
                 if (!read_extension(gif)) return false;
             } else if (record == IMAGE_DESC_RECORD_TYPE) {
@@ -130,11 +157,6 @@ class GifCompositor {
                 return false;
             }
         }
-    }
-
-    DecodedPicture take_picture() {
-        if (picture_.frames.size() == 1) picture_.frames.front().delay_ms = 0;
-        return std::move(picture_);
     }
 
   private:
@@ -156,31 +178,40 @@ class GifCompositor {
         return true;
     }
 
-    // Reads the frame whose description was just read and keeps it composited.
+    // Reads the frame whose description was just read, composites it and hands it on.
     bool read_frame(GifFileType* gif) {
         const GifImageDesc& desc = gif->Image;
         const FrameArea area{desc.Left, desc.Top, desc.Width, desc.Height};
-        if (picture_.frames.empty() && !start_canvas(gif->SWidth, gif->SHeight, area)) return false;
+        if (frames_given_ == 0 && !start_canvas(gif->SWidth, gif->SHeight, area)) return false;
         const ColorMapObject* colours = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
         if (colours == nullptr) return false;
 
+        const bool put_back = control_.DisposalMode == DISPOSE_PREVIOUS;
+        const FrameArea cut = on_canvas(canvas_, area);
         if (area.width == 0 || area.height == 0) {
             if (!skip_frame_pixels(gif)) return false;
         } else {
-            if (!picture_size_allowed(area.width, area.height)) return false;
+            if (!frame_fits(area, put_back ? cut : FrameArea{})) return false;
             if (!read_frame_indexes(gif, area.width, area.height, indexes_)) return false;
-            if (control_.DisposalMode == DISPOSE_PREVIOUS) saved_ = canvas_;
+            if (put_back) copy_area(canvas_, cut, saved_, false);
             paint_frame(canvas_, area, indexes_, *colours, control_.TransparentColor);
         }
-        picture_.frames.push_back(PictureFrame{canvas_, frame_delay_ms(control_)});
+        canvas_.delay_ms = frame_delay_ms(control_);
         pixels_used_ += frame_cost(area.width, area.height);
+        if (!give_frame()) return true;  // the receiver may have taken the canvas
 
         if (control_.DisposalMode == DISPOSE_BACKGROUND) clear_area(canvas_, area);
-        if (control_.DisposalMode == DISPOSE_PREVIOUS && !saved_.bgra.empty())
-            canvas_ = std::move(saved_);
-        saved_ = {};
+        if (put_back && !saved_.empty()) copy_area(canvas_, cut, saved_, true);
+        saved_.clear();
         control_ = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
         return true;
+    }
+
+    // Hands the composited frame on; false when the receiver wants no further frame.
+    bool give_frame() {
+        ++frames_given_;
+        wanted_ = receive_(canvas_);
+        return wanted_;
     }
 
     // The canvas is the logical screen, grown to hold the first frame when the screen is
@@ -189,45 +220,52 @@ class GifCompositor {
         const long long width = std::max<long long>(screen_width, 0LL + first.left + first.width);
         const long long height = std::max<long long>(screen_height, 0LL + first.top + first.height);
         if (!picture_size_allowed(width, height)) return false;
-        canvas_.width = picture_.width = static_cast<int>(width);
-        canvas_.height = picture_.height = static_cast<int>(height);
+        canvas_.width = static_cast<int>(width);
+        canvas_.height = static_cast<int>(height);
         canvas_.bgra.assign(static_cast<std::size_t>(width) * height * 4, 0);
         return true;
     }
 
-    // A frame costs its decoded pixels and its composited copy.
+    // A frame's colour indexes, and the canvas area kept to be put back, fit beside the
+    // canvas within the decoding budget.
+    bool frame_fits(const FrameArea& area, const FrameArea& kept) const {
+        if (!picture_size_allowed(area.width, area.height)) return false;
+        const std::int64_t bytes = std::int64_t{4} * canvas_.width * canvas_.height +
+                                   std::int64_t{1} * area.width * area.height +
+                                   std::int64_t{4} * kept.width * kept.height;
+        return bytes <= max_decoded_bytes;
+    }
+
+    // A frame costs its decoded pixels and its composited picture.
     std::int64_t frame_cost(std::int64_t width, std::int64_t height) const {
         return width * height + static_cast<std::int64_t>(canvas_.width) * canvas_.height;
     }
 
-    // Frames beyond the frame and pixel budgets are dropped, and so is every frame after
-    // them; a still copy needs the first frame only.
+    // Frames beyond the frame and pixel budgets are not given, and neither is any frame
+    // after them, nor any after the receiver wanted no more.
     bool keep_frame(const GifImageDesc& desc) {
-        if (picture_.frames.empty()) return true;
-        dropping_ = dropping_ || first_frame_only_ ||
-                    picture_.frames.size() >= static_cast<std::size_t>(max_picture_frames) ||
-                    pixels_used_ + frame_cost(desc.Width, desc.Height) > max_animation_pixels;
-        return !dropping_;
+        if (frames_given_ == 0) return true;
+        wanted_ = wanted_ && frames_given_ < max_picture_frames &&
+                  pixels_used_ + frame_cost(desc.Width, desc.Height) <= max_animation_pixels;
+        return wanted_;
     }
 
-    bool first_frame_only_;
-    DecodedPicture picture_;
-    PictureBitmap canvas_;
-    PictureBitmap saved_;
+    const FrameReceiver& receive_;
+    PictureFrame canvas_;
+    std::vector<std::uint8_t> saved_;
     std::vector<GifPixelType> indexes_;
     GraphicsControlBlock control_{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
     std::int64_t pixels_used_ = 0;
-    bool dropping_ = false;
+    int frames_given_ = 0;
+    bool wanted_ = true;
 };
 
 }  // namespace
 
-std::optional<DecodedPicture> decode_gif(const ByteSet& bytes, bool first_frame_only) {
+bool decode_gif(const ByteSet& bytes, const FrameReceiver& receive) {
     MemoryReader reader{bytes};
     int error = 0;
     GifHandle gif(DGifOpen(&reader, read_from_memory, &error));
-    if (!gif) return std::nullopt;
-    GifCompositor compositor(first_frame_only);
-    if (!compositor.read(gif.get())) return std::nullopt;
-    return compositor.take_picture();
+    if (!gif) return false;
+    return GifCompositor(receive).read(gif.get());
 }

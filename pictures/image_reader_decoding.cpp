@@ -23,7 +23,7 @@ void bound_image_reader_memory() {
 
 }  // namespace
 
-std::optional<DecodedPicture> decode_with_image_reader(const ByteSet& bytes, const char* format) {
+std::optional<PictureBitmap> decode_with_image_reader(const ByteSet& bytes, const char* format) {
     bound_image_reader_memory();
     const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                                     static_cast<qsizetype>(bytes.size()));
@@ -38,12 +38,13 @@ std::optional<DecodedPicture> decode_with_image_reader(const ByteSet& bytes, con
     if (!picture_size_allowed(image.width(), image.height())) return std::nullopt;
 
     // ARGB32 lies in memory as B, G, R, A on little-endian machines, with straight alpha.
-    image = image.convertToFormat(QImage::Format_ARGB32);
+    // Converted in place where Qt can, so that a second full-size image is not made.
+    image.convertTo(QImage::Format_ARGB32);
     PictureBitmap bitmap{image.width(), image.height(), {}};
     const std::size_t row_bytes = std::size_t{4} * bitmap.width;
     bitmap.bgra.resize(row_bytes * bitmap.height);
     for (int y = 0; y < bitmap.height; ++y) {
         std::memcpy(bitmap.bgra.data() + row_bytes * y, image.constScanLine(y), row_bytes);
     }
-    return still_picture(std::move(bitmap));
+    return bitmap;
 }

@@ -47,6 +47,9 @@ bool run_jpeg_decoder(jpeg_decompress_struct& info, JpegErrorExit& errors, const
                       PictureBitmap& bitmap, std::vector<std::uint8_t>& cmyk_row) {
     if (setjmp(errors.jump)) return false;
     jpeg_create_decompress(&info);
+    // libjpeg's own buffers (a progressive picture keeps every coefficient) stay within the
+    // budget too: with no backing store, a picture that needs more is an error.
+    info.mem->max_memory_to_use = max_decoded_bytes;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
     if (!picture_size_allowed(info.image_width, info.image_height)) return false;
@@ -71,7 +74,7 @@ bool run_jpeg_decoder(jpeg_decompress_struct& info, JpegErrorExit& errors, const
 
 }  // namespace
 
-std::optional<DecodedPicture> decode_jpeg(const ByteSet& bytes) {
+std::optional<PictureBitmap> decode_jpeg(const ByteSet& bytes) {
     jpeg_decompress_struct info{};
     JpegErrorExit errors{};
     info.err = jpeg_std_error(&errors.manager);
@@ -82,5 +85,5 @@ std::optional<DecodedPicture> decode_jpeg(const ByteSet& bytes) {
     const bool decoded = run_jpeg_decoder(info, errors, bytes, bitmap, cmyk_row);
     jpeg_destroy_decompress(&info);
     if (!decoded) return std::nullopt;
-    return still_picture(std::move(bitmap));
+    return bitmap;
 }

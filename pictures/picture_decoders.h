@@ -1,26 +1,24 @@
-// The decoders of each picture kind, behind decode_picture. Each one gives no picture for
-// bytes it cannot decode completely and refuses pictures beyond the size limits.
+// The decoders of each picture kind, behind decode_picture_frames. Each one gives no picture
+// for bytes it cannot decode completely and refuses pictures beyond the size limits.
 #pragma once
 
 #include <optional>
 
 #include "pictures/picture_decoding.h"
 
-std::optional<DecodedPicture> decode_png(const ByteSet& bytes);
-std::optional<DecodedPicture> decode_jpeg(const ByteSet& bytes);
-// With first_frame_only the later frames are checked but not drawn.
-std::optional<DecodedPicture> decode_gif(const ByteSet& bytes, bool first_frame_only);
-std::optional<DecodedPicture> decode_bmp(const ByteSet& bytes);
+std::optional<PictureBitmap> decode_png(const ByteSet& bytes);
+std::optional<PictureBitmap> decode_jpeg(const ByteSet& bytes);
+std::optional<PictureBitmap> decode_bmp(const ByteSet& bytes);
+// Hands each composited frame to receive as it is decoded; frames the receiver no longer
+// wants are still checked but not drawn.
+bool decode_gif(const ByteSet& bytes, const FrameReceiver& receive);
 
 // A still picture through Qt's image reader for that format ("bmp", "ico", "tiff"): the
 // first picture of an icon or of a TIFF file that holds several.
-std::optional<DecodedPicture> decode_with_image_reader(const ByteSet& bytes, const char* format);
+std::optional<PictureBitmap> decode_with_image_reader(const ByteSet& bytes, const char* format);
 
 // True when a picture of this size stays within max_picture_side and max_picture_pixels.
 bool picture_size_allowed(long long width, long long height);
 
 // The first frame of the picture the bytes hold, for uses that need a still picture.
 std::optional<PictureBitmap> decode_first_frame(const ByteSet& bytes);
-
-// A decoded still picture made of one frame.
-DecodedPicture still_picture(PictureBitmap bitmap);

@@ -12,24 +12,12 @@ bool starts_with(const ByteSet& bytes, std::initializer_list<std::uint8_t> prefi
     return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
-std::optional<DecodedPicture> decode_frames(const ByteSet& bytes, bool first_frame_only) {
-    switch (picture_format_of(bytes)) {
-        case PictureFormat::gif:
-            return decode_gif(bytes, first_frame_only);
-        case PictureFormat::png:
-            return decode_png(bytes);
-        case PictureFormat::jpeg:
-            return decode_jpeg(bytes);
-        case PictureFormat::bmp:
-            return decode_bmp(bytes);
-        case PictureFormat::ico:
-            return decode_with_image_reader(bytes, "ico");
-        case PictureFormat::tiff:
-            return decode_with_image_reader(bytes, "tiff");
-        case PictureFormat::unknown:
-            break;
-    }
-    return std::nullopt;
+// A still picture is one frame without a delay.
+bool receive_still(std::optional<PictureBitmap> bitmap, const FrameReceiver& receive) {
+    if (!bitmap) return false;
+    PictureFrame frame{std::move(*bitmap), 0};
+    receive(frame);
+    return true;
 }
 
 }  // namespace
@@ -51,20 +39,50 @@ bool picture_size_allowed(long long width, long long height) {
            width * height <= max_picture_pixels;
 }
 
-DecodedPicture still_picture(PictureBitmap bitmap) {
-    DecodedPicture picture{bitmap.width, bitmap.height, {}};
-    picture.frames.push_back(PictureFrame{std::move(bitmap), 0});
-    return picture;
+bool decode_picture_frames(const ByteSet& bytes, const FrameReceiver& receive) {
+    switch (picture_format_of(bytes)) {
+        case PictureFormat::gif:
+            return decode_gif(bytes, receive);
+        case PictureFormat::png:
+            return receive_still(decode_png(bytes), receive);
+        case PictureFormat::jpeg:
+            return receive_still(decode_jpeg(bytes), receive);
+        case PictureFormat::bmp:
+            return receive_still(decode_bmp(bytes), receive);
+        case PictureFormat::ico:
+            return receive_still(decode_with_image_reader(bytes, "ico"), receive);
+        case PictureFormat::tiff:
+            return receive_still(decode_with_image_reader(bytes, "tiff"), receive);
+        case PictureFormat::unknown:
+            break;
+    }
+    return false;
 }
 
 std::optional<DecodedPicture> decode_picture(const ByteSet& bytes) {
-    return decode_frames(bytes, false);
+    DecodedPicture picture;
+    std::int64_t kept_bytes = 0;
+    const bool decoded = decode_picture_frames(bytes, [&](PictureFrame& frame) {
+        kept_bytes += static_cast<std::int64_t>(frame.bgra.size());
+        if (!picture.frames.empty() && kept_bytes > max_decoded_bytes) return false;
+        picture.frames.push_back(frame);
+        return true;
+    });
+    if (!decoded) return std::nullopt;
+    picture.width = picture.frames.front().width;
+    picture.height = picture.frames.front().height;
+    if (!picture.animated()) picture.frames.front().delay_ms = 0;  // a GIF of one frame is still
+    return picture;
 }
 
 std::optional<PictureBitmap> decode_first_frame(const ByteSet& bytes) {
-    std::optional<DecodedPicture> picture = decode_frames(bytes, true);
-    if (!picture) return std::nullopt;
-    return std::move(picture->frames.front());
+    std::optional<PictureBitmap> first;
+    const bool decoded = decode_picture_frames(bytes, [&](PictureFrame& frame) {
+        first = std::move(frame);
+        return false;
+    });
+    if (!decoded) return std::nullopt;
+    return first;
 }
 
 PictureObject picture_object_from_bytes(const ByteSet& bytes) {

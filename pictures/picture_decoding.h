@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -44,13 +45,18 @@ enum class PictureFormat { unknown, gif, png, jpeg, bmp, ico, tiff };
 // mark with 42 in that order.
 PictureFormat picture_format_of(const ByteSet& bytes);
 
-// Limits against decompression bombs: a picture (or GIF frame) whose side exceeds
-// max_picture_side or whose area exceeds max_picture_pixels is refused. An animation keeps
-// at most max_picture_frames frames, and its frames together decode and composite at most
-// max_animation_pixels pixels; the frames after that are dropped undecoded, so a long
-// animation plays its beginning.
+// Limits against decompression bombs, checked from the headers before memory of that size is
+// taken. A picture is refused when a side exceeds max_picture_side or when what decoding it
+// holds at once would exceed max_decoded_bytes: its BGRA pixels (so at most
+// max_picture_pixels), and for a GIF also the frame's colour indexes and the area kept for
+// a frame that is put back after it is shown.
+//
+// An animation gives at most max_picture_frames frames, and its frames together decode and
+// composite at most max_animation_pixels pixels; the frames after that are walked through
+// undecoded and not given, so a long animation plays its beginning.
 inline constexpr int max_picture_side = 16384;
-inline constexpr std::int64_t max_picture_pixels = std::int64_t{1} << 28;
+inline constexpr std::int64_t max_decoded_bytes = std::int64_t{64} << 20;
+inline constexpr std::int64_t max_picture_pixels = max_decoded_bytes / 4;
 inline constexpr int max_picture_frames = 2000;
 inline constexpr std::int64_t max_animation_pixels = std::int64_t{1} << 27;
 
@@ -58,7 +64,20 @@ inline constexpr std::int64_t max_animation_pixels = std::int64_t{1} << 27;
 // browsers play it.
 inline constexpr int short_gif_delay_replacement_ms = 100;
 
-// The picture the bytes hold, or nothing.
+// Receives a picture's frames in order, each as soon as it is decoded (one for a still
+// picture), so that a caller can keep them at the size it shows them. A GIF's frames carry
+// their delays even when it turns out to have one frame only, which is then a still
+// picture. The frame is the decoder's own buffer and lives only during the call; a receiver
+// that returns false wants no further frame and may then take the frame's pixels.
+using FrameReceiver = std::function<bool(PictureFrame& frame)>;
+
+// Decodes the bytes frame by frame; true when they hold a picture. On false the frames
+// received so far belong to no picture (a file broken after them) and are to be dropped.
+bool decode_picture_frames(const ByteSet& bytes, const FrameReceiver& receive);
+
+// The picture the bytes hold with its frames at full size, or nothing; frames beyond
+// max_decoded_bytes together are not kept. For tools and tests: what the program shows keeps
+// its frames at the size it shows them.
 std::optional<DecodedPicture> decode_picture(const ByteSet& bytes);
 
 // The width and height in pixels of the picture file at path (a GBK text); 0 when the file

@@ -1,9 +1,11 @@
-// PNG through libpng's simplified reading interface, straight into BGRA.
+// PNG through libpng's simplified reading interface, straight into BGRA. The header is read
+// first and the size checked before the pixel buffer is taken; the reader itself works row
+// by row into that buffer.
 #include <png.h>
 
 #include "pictures/picture_decoders.h"
 
-std::optional<DecodedPicture> decode_png(const ByteSet& bytes) {
+std::optional<PictureBitmap> decode_png(const ByteSet& bytes) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
@@ -17,5 +19,5 @@ std::optional<DecodedPicture> decode_png(const ByteSet& bytes) {
     // A failed finish (truncated or corrupt data, bad checksums) frees the image itself.
     if (!png_image_finish_read(&image, nullptr, bitmap.bgra.data(), 0, nullptr))
         return std::nullopt;
-    return still_picture(std::move(bitmap));
+    return bitmap;
 }

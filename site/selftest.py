@@ -89,6 +89,27 @@ def download_address(address):
 
 # --- Servers ----------------------------------------------------------------------------------
 
+def declared_pixels(picture):
+    """The width times the height a picture's header declares (its largest GIF frame)."""
+    if picture.startswith(b"\x89PNG"):
+        return int.from_bytes(picture[16:20], "big") * int.from_bytes(picture[20:24], "big")
+    if picture.startswith(b"BM"):
+        return int.from_bytes(picture[18:22], "little") * abs(int.from_bytes(picture[22:26], "little", signed=True))
+    if picture.startswith(b"GIF"):
+        sizes = [int.from_bytes(picture[6:8], "little") * int.from_bytes(picture[8:10], "little")]
+        at = picture.find(b"\x2c", 13)
+        if at > 0:
+            sizes.append(int.from_bytes(picture[at + 5:at + 7], "little") * int.from_bytes(picture[at + 7:at + 9], "little"))
+        return max(sizes)
+    at = 2  # JPEG: the frame header among the markers
+    while at + 9 < len(picture):
+        marker, length = picture[at + 1], int.from_bytes(picture[at + 2:at + 4], "big")
+        if 0xC0 <= marker <= 0xCF and marker not in (0xC4, 0xC8, 0xCC):
+            return int.from_bytes(picture[at + 5:at + 7], "big") * int.from_bytes(picture[at + 7:at + 9], "big")
+        at += 2 + length
+    return 0
+
+
 class SiteProcess:
     """One server of the site on a free port, stopped at close (and by itself when idle)."""
 
@@ -367,6 +388,18 @@ class ModeTest(unittest.TestCase):
         self.assertEqual(len(extract_image_urls(search)), 3)
         statuses = {site.get(download_address(url))[0] for url in urls[:10]}
         self.assertEqual(statuses, {200})
+
+    def test_bombs_keep_the_pages_and_make_every_picture_a_small_file_declaring_a_huge_one(self):
+        site = self.run_site("--bombs")
+        urls = extract_image_urls(site.page("/photo/list/?page=1"))
+        self.assertEqual(len(urls), 64)
+        signatures = {"gif": b"GIF", "png": b"\x89PNG", "jpg": b"\xff\xd8\xff", "bmp": b"BM"}
+        for url in urls[:16]:
+            status, _, body = site.get(download_address(url))
+            self.assertEqual(status, 200)
+            self.assertTrue(body.startswith(signatures[url.rsplit(".", 1)[1]]), url)
+            self.assertLess(len(body), 300_000)
+            self.assertGreater(declared_pixels(body), 2 ** 24, url)
 
     def test_idle_exit_stops_the_server(self):
         site = SiteProcess(STATE.name, idle_exit=0.5)

@@ -1,3 +1,8 @@
+#include <QBuffer>
+#include <QPainter>
+
+#include "kit/animation_clock.h"
+#include "kit/picture_frames.h"
 #include "kit/picture_placement.h"
 #include "kit_fixture.h"
 
@@ -94,6 +99,135 @@ TEST_F(PictureBoxTest, AnimatedGifPlaysItsFramesUnlessAnimationIsOff) {
     control(playing).set_property(property::picture, png_of({8, 8}, Qt::green));
     QTest::qWait(150);
     EXPECT_EQ(at(playing, 75, 90), QColor(Qt::green));
+}
+
+// A picture whose colours and alpha change across it, as PNG bytes.
+QByteArray gradient_png(QSize size) {
+    QImage image(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y,
+                           qRgba(x * 7 % 256, y * 5 % 256, (x + y) % 256, 40 + (x * y) % 216));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+int largest_difference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return 256;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)),
+                                std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+TEST_F(PictureBoxTest, ShowsTheSamePixelsAsPaintingTheWholePictureScaled) {
+    struct Case {
+        QSize picture;
+        int mode;
+        const char* skin;
+    };
+    const Case cases[] = {
+        {{400, 300}, kit::display_fitted, "baise"},  // shrunk, borders of the face
+        {{60, 40}, kit::display_fitted, "超仿QQ_图片框"},
+        {{400, 300}, kit::display_stretched, "baise"},
+        {{60, 40}, kit::display_stretched, ""},  // no face: the host shows through
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.picture.width()) + " mode " + std::to_string(c.mode) +
+                     " skin " + c.skin);
+        const QByteArray bytes = gradient_png(c.picture);
+        QWidget* box = make_box({{kit::look::display_mode, c.mode},
+                                 {kit::look::skin, QString::fromUtf8(c.skin)},
+                                 {kit::look::picture, bytes}});
+
+        // What painting the whole picture into the box on every paint gave.
+        QImage expected(box->size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(QColor(0x20, 0x20, 0x20));
+        QPainter painter(&expected);
+        if (*c.skin) {
+            painter.fillRect(box->rect(), Qt::white);
+            painter.setPen(QColor(c.skin == std::string("baise") ? "#dcdfe4" : "#9fb9d6"));
+            painter.drawRect(box->rect().adjusted(0, 0, -1, -1));
+        }
+        const QImage whole = kit::first_frame(bytes);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(kit::picture_placement(whole.size(), box->rect(), c.mode), whole);
+        painter.end();
+        // Over a face the pixels are the same; where the host shows through a half-clear
+        // picture, composing first may round one step differently.
+        EXPECT_LE(largest_difference(shown(box), expected.convertToFormat(QImage::Format_RGB32)),
+                  *c.skin ? 0 : 2);
+        delete box;
+    }
+}
+
+TEST_F(PictureBoxTest, RepaintsOnlyItsOwnRectangleWhenItsFrameChanges) {
+    QWidget* box = make_box({{kit::look::skin, "baise"},
+                             {kit::look::display_mode, 2},
+                             {kit::look::picture, gif_of({300, 300}, {Qt::red, Qt::blue}, 100)}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return at(box, 75, 90) == QColor(Qt::red); }));
+    QTest::qWait(50);
+
+    struct PaintRecorder : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                painted.push_back({watched, static_cast<QPaintEvent*>(event)->region()});
+            return false;
+        }
+        std::vector<std::pair<QObject*, QRegion>> painted;
+    } recorder;
+    host_.installEventFilter(&recorder);
+    box->installEventFilter(&recorder);
+
+    kit::AnimationClock& clock = kit::AnimationClock::shared();
+    clock.advance_to(clock.now() + 60'000);  // whatever is playing, its frame is due
+    QTest::qWait(50);
+    ASSERT_FALSE(recorder.painted.empty());
+    for (const auto& [widget, region] : recorder.painted) {
+        EXPECT_EQ(widget, box) << "nothing under the box is painted again";
+        EXPECT_EQ(region, QRegion(box->rect()));
+    }
+    EXPECT_EQ(at(box, 75, 90), QColor(Qt::blue));
+}
+
+TEST(PictureFrames, FramesAreKeptAtTheComposedSizeWithinTheBudget) {
+    const QByteArray gif = gif_of({400, 400}, {Qt::red, Qt::red, Qt::blue, Qt::green}, 5);
+    std::vector<QSize> decoded_sizes;
+    auto compose = [&](const QImage& frame) {
+        decoded_sizes.push_back(frame.size());
+        QImage shown(150, 180, QImage::Format_ARGB32_Premultiplied);
+        shown.fill(frame.pixel(0, 0));
+        return shown;
+    };
+    const std::vector<kit::ShownFrame> frames = kit::compose_frames(gif, compose, 1 << 20, false);
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(decoded_sizes, std::vector<QSize>(4, QSize(400, 400)));
+    for (const kit::ShownFrame& frame : frames) {
+        EXPECT_EQ(frame.image.size(), QSize(150, 180));
+        EXPECT_EQ(frame.delay_ms, 50);
+    }
+    // The second frame equals the first and shares its pixels.
+    EXPECT_EQ(frames[0].image.constBits(), frames[1].image.constBits());
+    EXPECT_EQ(frames[2].image.pixelColor(0, 0), QColor(Qt::blue));
+
+    // Two composed frames' worth of budget keep the first three frames (the shared one is
+    // free); with none, the first frame and its copy. The first frame alone is still.
+    const std::size_t one_frame = 150 * 180 * 4;
+    EXPECT_EQ(kit::compose_frames(gif, compose, 2 * one_frame, false).size(), 3u);
+    EXPECT_EQ(kit::compose_frames(gif, compose, 0, false).size(), 2u);
+    const std::vector<kit::ShownFrame> first = kit::compose_frames(gif, compose, 1 << 20, true);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first.front().delay_ms, 0);
+    EXPECT_TRUE(kit::compose_frames(gif.left(gif.size() - 20), compose, 1 << 20, false).empty());
 }
 
 TEST_F(PictureBoxTest, ReportsPressesAndMovesWithTheirPlace) {

@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""The local meme site with every uploaded picture replaced by one workload of the picture
+benchmark, so that a page of the program shows eight pictures of one kind:
+
+    ordinary   the site as it is
+    gif50      the site's animated GIFs, each frame shown for 50 ms
+    long-gif   500 x 500 GIFs of 150 frames
+    big-png    4000 x 4000 PNGs
+    bombs      the site's own picture bombs (site/bombs.py)
+
+    python3 bench/bench_site.py WORKLOAD [meme_site.py options...]
+"""
+
+import functools
+import pathlib
+import struct
+import sys
+import zlib
+
+SITE = pathlib.Path(__file__).resolve().parent.parent / "site"
+sys.path.insert(0, str(SITE))
+
+import meme_site  # noqa: E402
+import routes  # noqa: E402
+from pool import POOL  # noqa: E402
+
+
+def fifty_ms_gifs():
+    """The animated pool GIFs with every frame delay set to 5 hundredths of a second."""
+    gifs = []
+    for picture in POOL:
+        if not picture.is_animated:
+            continue
+        data = bytearray((SITE / "pictures" / picture.file_name).read_bytes())
+        at = data.find(b"\x21\xf9\x04")
+        while at >= 0:
+            data[at + 4:at + 6] = struct.pack("<H", 5)
+            at = data.find(b"\x21\xf9\x04", at + 8)
+        gifs.append(bytes(data))
+    return gifs
+
+
+@functools.lru_cache(maxsize=None)
+def lzw(indexes, min_code_size=8):
+    """GIF LZW data blocks of the colour indexes."""
+    clear, end = 1 << min_code_size, (1 << min_code_size) + 1
+    bits, value, out = 0, 0, bytearray()
+    width = min_code_size + 1
+
+    def emit(code):
+        nonlocal bits, value
+        value |= code << bits
+        bits += width
+        while bits >= 8:
+            out.append(value & 0xFF)
+            value >>= 8
+            bits -= 8
+
+    table = {bytes([i]): i for i in range(clear)}
+    next_code = end + 1
+    emit(clear)
+    run = b""
+    for index in indexes:
+        grown = run + bytes([index])
+        if grown in table:
+            run = grown
+            continue
+        emit(table[run])
+        if next_code < 4096:
+            table[grown] = next_code
+            next_code += 1
+            if next_code > (1 << width) and width < 12:
+                width += 1
+        else:
+            emit(clear)
+            table = {bytes([i]): i for i in range(clear)}
+            next_code, width = end + 1, min_code_size + 1
+        run = bytes([index])
+    emit(table[run])
+    emit(end)
+    if bits:
+        out.append(value & 0xFF)
+    blocks = bytearray([min_code_size])
+    for at in range(0, len(out), 255):
+        chunk = out[at:at + 255]
+        blocks += bytes([len(chunk)]) + chunk
+    return bytes(blocks + b"\x00")
+
+
+def long_gif(seed, side=500, frames=150, square=100):
+    """A side x side GIF whose frames move a square across a striped first frame."""
+    palette = b"".join(bytes(((i * 37 + seed * 50) % 256, (i * 91) % 256, (i * 53 + seed) % 256))
+                       for i in range(256))
+    data = bytearray(b"GIF89a" + struct.pack("<HHBBB", side, side, 0xF7, 0, 0) + palette)
+    data += b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00"
+    first = bytes(y // 10 % 256 for y in range(side) for _ in range(side))
+    for number in range(frames):
+        data += b"\x21\xf9\x04\x04" + struct.pack("<H", 5) + b"\x00\x00"
+        if number == 0:
+            left, top, width, height, pixels = 0, 0, side, side, first
+        else:
+            left = (number * 7) % (side - square)
+            top = (number * 13) % (side - square)
+            width = height = square
+            pixels = bytes((number + x // 10 + y // 10) % 256 for y in range(square) for x in range(square))
+        data += b"\x2c" + struct.pack("<HHHHB", left, top, width, height, 0) + lzw(pixels)
+    return bytes(data + b"\x3b")
+
+
+def big_png(seed, side=4000):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    packer = zlib.compressobj(6)
+    parts = []
+    for y in range(side):
+        shade = (y // 50 * 17 + seed * 40) % 256
+        row = b"".join(bytes((shade, block * 3 % 256, 128)) * 50 for block in range(side // 50))
+        parts.append(packer.compress(b"\x00" + row))
+    idat = b"".join(parts) + packer.flush()
+    header = struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", idat) + chunk(b"IEND", b"")
+
+
+def workload_pictures(name):
+    if name == "gif50":
+        return [("image/gif", gif) for gif in fifty_ms_gifs()]
+    if name == "long-gif":
+        return [("image/gif", long_gif(seed)) for seed in range(4)]
+    if name == "big-png":
+        return [("image/png", big_png(seed)) for seed in range(4)]
+    raise SystemExit(f"bench_site: unknown workload {name}")
+
+
+def main(argv):
+    if not argv:
+        print(__doc__, file=sys.stderr)
+        return 2
+    workload, options = argv[0], argv[1:]
+    if workload == "ordinary":
+        return meme_site.main(options)
+    if workload == "bombs":
+        return meme_site.main(options + ["--bombs"])
+    pictures = workload_pictures(workload)
+    site_respond = routes.Site.respond
+
+    def respond(site, origin, target):
+        match = routes.UPLOAD.fullmatch(target.split("?", 1)[0])
+        if not match:
+            return site_respond(site, origin, target)
+        content_type, data = pictures[int(match[2]) % len(pictures)]
+        return routes.Response(200, content_type, data)
+
+    routes.Site.respond = respond
+    return meme_site.main(options)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,241 @@
+#!/usr/bin/env python3
+"""What pictures cost the program, against a minimal Qt 6 window measured in the same run.
+
+    python3 bench/picture_bench.py [--build build] [--program PATH] [--port 18765]
+                                   [--runs 3] [--seconds 20] [--only NAME,...]
+
+Everything runs under its own Xvfb display, against the local meme site
+(bench/bench_site.py, on the port the program was built for: see docs/site.md). Figures
+are medians of --runs runs, printed next to their ratio to the baseline:
+
+- idle:    CPU (share of one core) over --seconds with eight animated GIFs at 50 ms a frame
+           on show, and context switches a second; against the minimal window's.
+- rest:    resident memory at rest with the ordinary site; against the minimal window's.
+- pages:   peak resident memory with a page of eight 4000 x 4000 PNGs and with a page of
+           eight 500 x 500 GIFs of 150 frames; against the minimal window's memory.
+- bombs:   every picture of the site a picture bomb: time until the window shows, peak
+           resident memory, and how long the program stays busy after a press on next;
+           against the same figures with the ordinary site.
+- decode:  each bomb file decoded on its own (bench/picture_decode_bench), time and peak
+           memory, next to an ordinary picture of the same kind.
+
+Needs Xvfb and xdotool.
+"""
+
+import argparse
+import contextlib
+import os
+import pathlib
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+TICKS = os.sysconf("SC_CLK_TCK")
+# The main window's next button (搜索_下一页), in window coordinates: panel 6,56 + 314,480.
+NEXT_BUTTON = (6 + 314 + 32, 56 + 480 + 16)
+
+
+def cpu_seconds(pid):
+    fields = pathlib.Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS
+
+
+def status_field(pid, name):
+    for line in pathlib.Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith(name + ":"):
+            return int(line.split()[1])
+    return 0
+
+
+def mib(pid, name):
+    return status_field(pid, name) / 1024
+
+
+def switches(pid):
+    return status_field(pid, "voluntary_ctxt_switches") + status_field(pid, "nonvoluntary_ctxt_switches")
+
+
+@contextlib.contextmanager
+def xvfb():
+    display = next(n for n in range(140, 400) if not pathlib.Path(f"/tmp/.X{n}-lock").exists())
+    server = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        deadline = time.time() + 10
+        while not pathlib.Path(f"/tmp/.X11-unix/X{display}").exists() and time.time() < deadline:
+            time.sleep(0.05)
+        yield f":{display}"
+    finally:
+        server.terminate()
+        server.wait()
+
+
+@contextlib.contextmanager
+def site(workload, port):
+    state = tempfile.mkdtemp(prefix="picture-bench-site-")
+    process = subprocess.Popen([sys.executable, str(ROOT / "bench" / "bench_site.py"), workload,
+                                "--port", str(port), "--state-dir", state, "--idle-exit", "600"],
+                               stdout=subprocess.PIPE, text=True)
+    try:
+        first = process.stdout.readline()
+        if not first.startswith("port"):
+            raise SystemExit(f"the bench site ({workload}) did not start on port {port}: is another running?")
+        ca = process.stdout.readline().split(" ", 1)[1].strip()
+        yield ca
+    finally:
+        process.terminate()
+        process.wait()
+
+
+def visible_window(pid, display, timeout=60):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                               env={**os.environ, "DISPLAY": display}, capture_output=True, text=True)
+        if found.stdout.split():
+            return found.stdout.split()[0]
+        time.sleep(0.05)
+    return None
+
+
+@contextlib.contextmanager
+def launched(command, display, ca=None):
+    env = {**os.environ, "DISPLAY": display, "QT_QPA_PLATFORM": "xcb"}
+    if ca:
+        env["SSL_CERT_FILE"] = ca
+    started = time.time()
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = visible_window(process.pid, display)
+        yield process, window, time.time() - started
+    finally:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+def busy_after(pid, action, window=0.5, busy_share=0.25, limit=60):
+    """Seconds from the action until the process's CPU use over `window` seconds falls below
+    `busy_share` of a core: how long the program stays busy (its animations stay below)."""
+    start = time.time()
+    action()
+    samples = [(time.time(), cpu_seconds(pid))]
+    while samples[-1][0] - start < limit:
+        time.sleep(0.05)
+        samples.append((time.time(), cpu_seconds(pid)))
+        now, used = samples[-1]
+        then, used_then = next((t, c) for t, c in reversed(samples) if now - t >= window) \
+            if now - samples[0][0] >= window else (None, None)
+        if then is not None and (used - used_then) / (now - then) < busy_share:
+            return max(then - start, 0.0)
+    return limit
+
+
+def idle_figures(command, display, ca, seconds, settle):
+    with launched(command, display, ca) as (process, _, _):
+        time.sleep(settle)
+        cpu, ctx, start = cpu_seconds(process.pid), switches(process.pid), time.time()
+        time.sleep(seconds)
+        elapsed = time.time() - start
+        return {"cpu": (cpu_seconds(process.pid) - cpu) / elapsed * 100,
+                "ctx": (switches(process.pid) - ctx) / elapsed,
+                "rss": mib(process.pid, "VmRSS"), "peak": mib(process.pid, "VmHWM")}
+
+
+def program_figures(program, display, ca, settle, press_next):
+    with launched([program], display, ca) as (process, window, shown):
+        time.sleep(settle)
+        figures = {"shown": shown, "rss": mib(process.pid, "VmRSS")}
+        if press_next and window:
+            env = {**os.environ, "DISPLAY": display}
+
+            def click():
+                subprocess.run(["xdotool", "mousemove", "--window", window, *map(str, NEXT_BUTTON),
+                                "click", "1"], env=env, check=True)
+
+            figures["busy"] = busy_after(process.pid, click)
+            time.sleep(1)
+        figures["peak"] = mib(process.pid, "VmHWM")
+        return figures
+
+
+def median(runs, key):
+    return statistics.median(run[key] for run in runs)
+
+
+def ratio(value, base):
+    return f"{value / base:7.2f}x" if base > 0 else "    n/a"
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", type=pathlib.Path, default=ROOT / "build")
+    parser.add_argument("--program", type=pathlib.Path, help="the program (default BUILD/memegrid)")
+    parser.add_argument("--port", type=int, default=18765, help="the site port the program was built for")
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--seconds", type=float, default=20)
+    parser.add_argument("--settle", type=float, default=6, help="seconds before measuring")
+    parser.add_argument("--only", default="idle,rest,pages,bombs,decode")
+    arguments = parser.parse_args(argv)
+    program = str(arguments.program or arguments.build / "memegrid")
+    minimal = [str(arguments.build / "minimal_qt_window")]
+    wanted = set(arguments.only.split(","))
+    runs = range(arguments.runs)
+
+    with xvfb() as display:
+        baseline = [idle_figures(minimal, display, None, arguments.seconds if "idle" in wanted else 1,
+                                 arguments.settle / 2) for _ in runs]
+        base_cpu, base_rss = median(baseline, "cpu"), median(baseline, "rss")
+        print(f"minimal Qt window: CPU {base_cpu:6.2f} % of a core, {median(baseline, 'ctx'):7.1f} switches/s, "
+              f"resident {base_rss:7.1f} MiB")
+
+        if "idle" in wanted:
+            with site("gif50", arguments.port) as ca:
+                figures = [idle_figures([program], display, ca, arguments.seconds, arguments.settle) for _ in runs]
+            cpu = median(figures, "cpu")
+            print(f"eight GIFs at 50 ms: CPU {cpu:6.2f} % of a core (+{cpu - base_cpu:5.2f} points, "
+                  f"ratio {ratio(max(cpu, 0.01), max(base_cpu, 0.01))}), {median(figures, 'ctx'):7.1f} switches/s, "
+                  f"resident {median(figures, 'rss'):7.1f} MiB ({ratio(median(figures, 'rss'), base_rss)})")
+
+        if "rest" in wanted or "bombs" in wanted:
+            with site("ordinary", arguments.port) as ca:
+                ordinary = [program_figures(program, display, ca, arguments.settle, "bombs" in wanted) for _ in runs]
+            rss = median(ordinary, "rss")
+            print(f"at rest, ordinary site: resident {rss:7.1f} MiB ({ratio(rss, base_rss)} the minimal window's)")
+
+        if "pages" in wanted:
+            for workload, label in (("big-png", "eight 4000x4000 PNGs"), ("long-gif", "eight 500x500 GIFs of 150 frames")):
+                with site(workload, arguments.port) as ca:
+                    figures = [program_figures(program, display, ca, arguments.settle, False) for _ in runs]
+                peak = median(figures, "peak")
+                print(f"{label}: peak resident {peak:7.1f} MiB ({ratio(peak, base_rss)} the minimal window's), "
+                      f"resident after {median(figures, 'rss'):7.1f} MiB")
+
+        if "bombs" in wanted:
+            with site("bombs", arguments.port) as ca:
+                bombed = [program_figures(program, display, ca, arguments.settle, True) for _ in runs]
+            for key, label, unit in (("shown", "window shown after", "s"), ("peak", "peak resident", "MiB"),
+                                     ("busy", "busy after next", "s")):
+                value, base = median(bombed, key), median(ordinary, key)
+                print(f"bomb site: {label} {value:8.2f} {unit} (ordinary site {base:8.2f} {unit}, ratio {ratio(value, base)})")
+
+    if "decode" in wanted:
+        folder = pathlib.Path(tempfile.mkdtemp(prefix="picture-bench-bombs-"))
+        subprocess.run([sys.executable, str(ROOT / "site" / "bombs.py"), str(folder)], check=True)
+        ordinary_files = [ROOT / "site" / "pictures" / name
+                          for name in ("01-panda.gif", "02-cat.png", "04-fish.jpg", "06-haha.bmp")]
+        files = ordinary_files + sorted(folder.iterdir())
+        print("decoding (median of runs; peak = resident memory one decoding adds):")
+        sys.stdout.flush()
+        subprocess.run([str(arguments.build / "picture_decode_bench"), "--runs", "5", *map(str, files)], check=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
