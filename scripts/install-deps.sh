@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config clang-format git
+    clang libclang-rt-14-dev
     qt6-base-dev libcurl4-openssl-dev libssl-dev libpcre2-dev libpng-dev libjpeg62-turbo-dev libgif-dev
     libgtest-dev libgmock-dev
     xvfb xdotool xclip x11-utils openssl python3 python3-pil
