@@ -1,8 +1,8 @@
-// The BMP decoder over any bytes: no picture, or one within the limits.
+// The BMP decoder over any bytes that start as a BMP file: no picture, or one within the
+// limits, whose first frame decoded alone is the same.
 #include "fuzz/picture_limits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    const ByteSet data = fuzz_bytes(bytes, size);
-    check_picture_limits(decode_bmp(data));
+    check_decoding(bytes, size, PictureFormat::bmp);
     return 0;
 }

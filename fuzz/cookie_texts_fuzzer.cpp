@@ -26,7 +26,8 @@ void check_gathering(const Text& header_text) {
         const Text value =
             Text::from_bytes(gathered.bytes().substr(before, gathered.size() - before - 2));
         FUZZ_REQUIRE(trim_text(value) == value);
-        if (contains(line, Text::from_bytes(";"))) FUZZ_REQUIRE(contains(line, value));
+        // The value is cut from the line when a ";" stands there as a character of its own.
+        if (find_text(line, Text::from_bytes(";")) >= 1) FUZZ_REQUIRE(contains(line, value));
     }
     FUZZ_REQUIRE(finish_gathered_cookies(gathered) == gather_cookies(lines));
 }

@@ -1,16 +1,8 @@
-// The GIF decoder over any bytes: no picture, or one within the limits, and a first-frame
-// decoding that agrees with the whole one on the first frame.
+// The GIF decoder over any bytes that start as a GIF file: no picture, or one within the
+// limits, whose first frame decoded alone is the same.
 #include "fuzz/picture_limits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    const ByteSet data = fuzz_bytes(bytes, size);
-    const auto whole = decode_gif(data, false);
-    check_picture_limits(whole);
-    const auto first = decode_gif(data, true);
-    check_picture_limits(first);
-    if (whole && first) {
-        FUZZ_REQUIRE(first->frames.size() == 1);
-        FUZZ_REQUIRE(first->frames.front().bgra == whole->frames.front().bgra);
-    }
+    check_decoding(bytes, size, PictureFormat::gif);
     return 0;
 }

@@ -6,11 +6,6 @@
 
 namespace {
 
-bool is_trimmed(const Text& text) {
-    const std::string& s = text.bytes();
-    return s.empty() || (s.front() != ' ' && s.back() != ' ');
-}
-
 void check_text_between(const Text& text, const Text& left_marker, const Text& right_marker,
                         int start, bool ignore_case) {
     const Text cut = text_between(text, left_marker, right_marker, start, ignore_case);
@@ -49,7 +44,7 @@ void check_collect_all_between(const Text& text, const Text& left_marker, const 
         FUZZ_REQUIRE(bytes.substr(bytes.size() - after) ==
                      suffix.bytes() + (keep_right ? right_marker : Text()).bytes());
         FUZZ_REQUIRE(contains(text, piece));
-        FUZZ_REQUIRE(is_trimmed(piece));
+        FUZZ_REQUIRE(trim_text(piece) == piece);
     }
 }
 

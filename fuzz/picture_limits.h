@@ -29,6 +29,18 @@ inline void check_picture_limits(const std::optional<DecodedPicture>& picture) {
     }
 }
 
-inline ByteSet fuzz_bytes(const std::uint8_t* bytes, std::size_t size) {
-    return ByteSet(bytes, bytes + size);
+// Decodes bytes of one kind the way the program does, through the kind that their first
+// bytes tell, as a whole picture and as its first frame only; bytes of other kinds are left
+// to their own targets.
+inline void check_decoding(const std::uint8_t* bytes, std::size_t size, PictureFormat kind) {
+    const ByteSet data(bytes, bytes + size);
+    if (picture_format_of(data) != kind) return;
+    const std::optional<DecodedPicture> whole = decode_picture(data);
+    check_picture_limits(whole);
+    const std::optional<PictureBitmap> first = decode_first_frame(data);
+    if (!first) return;
+    FUZZ_REQUIRE(picture_size_allowed(first->width, first->height));
+    FUZZ_REQUIRE(static_cast<std::int64_t>(first->bgra.size()) ==
+                 std::int64_t{4} * first->width * first->height);
+    if (whole) FUZZ_REQUIRE(first->bgra == whole->frames.front().bgra);
 }

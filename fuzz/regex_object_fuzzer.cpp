@@ -1,17 +1,39 @@
 // The regular-expression object over any pattern, subject and settings: every match and
-// sub-match position lies inside the subject, with room for the text matched there.
+// sub-match position is where its text stands in the subject.
 #include <algorithm>
+#include <set>
+#include <string_view>
 
 #include "fuzz/fuzz_check.h"
 #include "web/regex_object.h"
 
 namespace {
 
+// Whether the matched text stands in the subject from `position` on. The match went through
+// UTF-16, so where it holds a "?" the subject may hold a character that GBK lacks (a pair
+// with no character assigned, a byte that starts none): one or two bytes.
+bool stands_at(std::string_view subject, std::size_t position, std::string_view matched) {
+    std::set<std::size_t> cursors{position};
+    for (char c : matched) {
+        std::set<std::size_t> next;
+        for (std::size_t at : cursors) {
+            if (at < subject.size() && subject[at] == c) next.insert(at + 1);
+            if (c == '?' && at < subject.size()) {
+                next.insert(at + 1);
+                if (at + 1 < subject.size()) next.insert(at + 2);
+            }
+        }
+        if (next.empty()) return false;
+        cursors = std::move(next);
+    }
+    return true;
+}
+
 void check_position(const Text& subject, const Text& matched, int position) {
-    const auto length = static_cast<int>(std::string_view(subject.c_str()).size());
+    const std::string_view searched(subject.c_str());
     if (position == -1) return;
-    FUZZ_REQUIRE(position >= 0 && position <= length);
-    FUZZ_REQUIRE(position + static_cast<int>(matched.size()) <= length);
+    FUZZ_REQUIRE(position >= 0 && position <= static_cast<int>(searched.size()));
+    FUZZ_REQUIRE(stands_at(searched, static_cast<std::size_t>(position), matched.bytes()));
 }
 
 }  // namespace

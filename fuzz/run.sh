@@ -16,6 +16,8 @@ target=$1
 seconds=$2
 shift 2
 build=${MEMEGRID_FUZZ_BUILD:-build-fuzz}
+# Qt warns on every odd BMP palette it reads; the fuzzer's own output matters here.
+export QT_LOGGING_RULES=${QT_LOGGING_RULES:-default.warning=false}
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
