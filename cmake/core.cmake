@@ -23,7 +23,7 @@ memegrid_link(memegrid_web memegrid_platform memegrid_runtime)
 
 # Loopback servers the network tests start (scripted HTTP, HTTPS with a test CA, proxy).
 file(GLOB test_support_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
-if(test_support_sources)
+if(test_support_sources AND NOT MEMEGRID_FUZZ)
     add_library(memegrid_test_support STATIC ${test_support_sources})
     target_include_directories(memegrid_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(memegrid_test_support PUBLIC memegrid_runtime OpenSSL::SSL OpenSSL::Crypto Threads::Threads)

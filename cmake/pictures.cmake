@@ -13,7 +13,7 @@ target_link_libraries(memegrid_pictures PUBLIC memegrid_runtime
 
 # The tests encode their own sample pictures with the same libraries.
 file(GLOB picture_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/picture/*.cpp)
-if(picture_test_sources)
+if(picture_test_sources AND NOT MEMEGRID_FUZZ)
     add_executable(picture_tests ${picture_test_sources})
     target_link_libraries(picture_tests PRIVATE memegrid_pictures PNG::PNG JPEG::JPEG GIF::GIF
                           Qt6::Gui GTest::gtest_main GTest::gmock)
