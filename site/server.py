@@ -60,6 +60,10 @@ PLAUSIBLE_HOST = re.compile(r"[A-Za-z0-9.-]{1,253}(:[0-9]{1,5})?")
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     timeout = CONNECTION_TIMEOUT
+    # The header and the body go out in separate writes; with Nagle's algorithm the body
+    # would wait for the client's delayed acknowledgement of the header (about 40 ms) on
+    # every connection the client does not ask to close. Real servers turn it off too.
+    disable_nagle_algorithm = True
 
     def version_string(self):
         return "memegrid-site/1.0"
