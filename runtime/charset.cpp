@@ -3,16 +3,53 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/text.h"
 
 namespace {
 
+// Converters kept open for the run, idle ones by pair of names. Opening a converter loads
+// glibc's conversion modules and closing the last one unloads them again, which cost more
+// than converting a whole page; a nested conversion (a sink that converts) takes a
+// converter of its own, so one is never used twice at once.
+class ConverterPool {
+  public:
+    ~ConverterPool() {
+        for (auto& [names, idle] : idle_)
+            for (iconv_t cd : idle)
+                iconv_close(cd);
+    }
+    iconv_t take(const char* from, const char* to) {
+        std::vector<iconv_t>& idle = idle_[{from, to}];
+        if (idle.empty()) return iconv_open(to, from);
+        iconv_t cd = idle.back();
+        idle.pop_back();
+        return cd;
+    }
+    void give_back(const char* from, const char* to, iconv_t cd) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+        idle_[{from, to}].push_back(cd);
+    }
+
+  private:
+    std::map<std::pair<std::string, std::string>, std::vector<iconv_t>> idle_;
+};
+
+ConverterPool& converter_pool() {
+    thread_local ConverterPool pool;
+    return pool;
+}
+
 class IconvHandle {
   public:
-    IconvHandle(const char* from, const char* to) : handle_(iconv_open(to, from)) {}
+    IconvHandle(const char* from, const char* to)
+        : from_(from), to_(to), handle_(converter_pool().take(from, to)) {}
     ~IconvHandle() {
-        if (ok()) iconv_close(handle_);
+        if (ok()) converter_pool().give_back(from_, to_, handle_);
     }
     IconvHandle(const IconvHandle&) = delete;
     IconvHandle& operator=(const IconvHandle&) = delete;
@@ -20,6 +57,8 @@ class IconvHandle {
     iconv_t get() const { return handle_; }
 
   private:
+    const char* from_;
+    const char* to_;
     iconv_t handle_;
 };
 
