@@ -164,9 +164,12 @@ bool set_value(std::vector<Line>& lines, const Bytes& section, const Bytes& key,
 
     const Bytes new_line_end = (!lines.empty() && lines.front().end == "\r\n") ? "\r\n" : "\n";
     const Bytes encoded = quote_if_needed(value);
-    // A last line without its line break gets one before anything follows it.
+    // A last line without its line break gets one before anything follows it. When that
+    // line ends in a lone CR, the CR stays its own byte: a bare LF after it would make the
+    // two one line end and change the line's value.
     const auto terminate_last = [&] {
-        if (!lines.empty() && lines.back().end.empty()) lines.back().end = new_line_end;
+        if (lines.empty() || !lines.back().end.empty()) return;
+        lines.back().end = lines.back().content.ends_with('\r') ? "\r\n" : new_line_end;
     };
     const auto range = find_section(lines, section);
     if (!range) {

@@ -99,6 +99,14 @@ TEST_F(IniFileTest, WriteKeepsEverythingElseOfTheFile) {
     EXPECT_EQ(read_ini_value(file_, raw("a"), raw("x")), raw("1"));
 }
 
+TEST_F(IniFileTest, ALastLineEndingInALoneCarriageReturnKeepsItsValue) {
+    put("[s]\nk=v\r");
+    ASSERT_EQ(read_ini_value(file_, raw("s"), raw("k")), raw("v\r"));
+    EXPECT_TRUE(write_ini_value(file_, raw("t"), raw("a"), raw("b")));
+    EXPECT_EQ(read_ini_value(file_, raw("s"), raw("k")), raw("v\r"));
+    EXPECT_EQ(read_ini_value(file_, raw("t"), raw("a")), raw("b"));
+}
+
 TEST_F(IniFileTest, ValuesReadBackExactly) {
     const Text values[] = {
         raw("  padded  "), raw("\"quoted\""), raw("'single'"),     raw("a=b;c"),
