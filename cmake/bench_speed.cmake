@@ -10,7 +10,7 @@ add_executable(bench_startup_program EXCLUDE_FROM_ALL
                ${CMAKE_CURRENT_SOURCE_DIR}/bench/startup_first_paint.cpp)
 target_link_libraries(bench_startup_program PRIVATE memegrid_app memegrid_forms)
 add_executable(bench_startup_minimal_window EXCLUDE_FROM_ALL
-               ${CMAKE_CURRENT_SOURCE_DIR}/bench/startup_minimal_window.cpp
+               ${CMAKE_CURRENT_SOURCE_DIR}/bench/minimal_window.cpp
                ${CMAKE_CURRENT_SOURCE_DIR}/bench/startup_first_paint.cpp)
 target_link_libraries(bench_startup_minimal_window PRIVATE Qt6::Widgets)
 
