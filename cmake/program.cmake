@@ -81,42 +81,24 @@ endfunction()
 memegrid_program_tests(browse_panel_tests browse_panels)
 memegrid_program_tests(startup_tests startup)
 
-# The real program under Xvfb against the local site on its default port.
-add_test(NAME e2e_startup_shows_the_sites_pictures
-         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/startup_pictures_test.sh
-                 $<TARGET_FILE:memegrid>)
-# Tests that use the site's default port take this lock, so that one does not stop a site
-# another still reads.
-set_tests_properties(e2e_startup_shows_the_sites_pictures PROPERTIES
-                     LABELS memegrid_e2e TIMEOUT 120 RESOURCE_LOCK meme_site_default_port)
+# The real program under Xvfb against the local site on its default port. Such tests take
+# one lock, so that one does not stop a site another still reads.
+function(memegrid_site_e2e_test name script)
+    add_test(NAME ${name} COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${script}
+                                       $<TARGET_FILE:memegrid>)
+    set_tests_properties(${name} PROPERTIES
+                         LABELS memegrid_e2e TIMEOUT 120 RESOURCE_LOCK meme_site_default_port)
+endfunction()
+
 target_link_libraries(memegrid_actions PRIVATE PNG::PNG)  # the clipboard's PNG of a copy
 memegrid_program_tests(status_row_tests status_row)
 memegrid_program_tests(picture_action_tests actions)
-add_test(NAME e2e_clipboard_copy_and_favourite
-         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/clipboard_copy_test.sh
-                 $<TARGET_FILE:memegrid>)
-set_tests_properties(e2e_clipboard_copy_and_favourite PROPERTIES
-                     LABELS memegrid_e2e TIMEOUT 120 RESOURCE_LOCK meme_site_default_port)
-# A GIF copy pasted into a web page in Chromium (Debian's chromium package).
-add_test(NAME e2e_gif_paste_in_browser
-         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/gif_paste_in_browser_test.sh
-                 $<TARGET_FILE:memegrid>)
-set_tests_properties(e2e_gif_paste_in_browser PROPERTIES
-                     LABELS memegrid_e2e TIMEOUT 120 RESOURCE_LOCK meme_site_default_port)
-add_test(NAME e2e_close_zone_ends_a_stalled_load
-         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/stalled_close_test.sh
-                 $<TARGET_FILE:memegrid>)
-set_tests_properties(e2e_close_zone_ends_a_stalled_load PROPERTIES
-                     LABELS memegrid_e2e TIMEOUT 120 RESOURCE_LOCK meme_site_default_port)
 memegrid_program_tests(editor_tests editor)
 memegrid_program_tests(browsing_tests browsing)
-add_test(NAME e2e_editor_copies_its_baked_text
-         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/editor/editor_copy_test.sh
-                 $<TARGET_FILE:memegrid>)
-set_tests_properties(e2e_editor_copies_its_baked_text PROPERTIES
-                     LABELS memegrid_e2e TIMEOUT 120 RESOURCE_LOCK meme_site_default_port)
-add_test(NAME e2e_balloon_passes_presses_through
-         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/balloon_passes_presses_test.sh
-                 $<TARGET_FILE:memegrid>)
-set_tests_properties(e2e_balloon_passes_presses_through PROPERTIES
-                     LABELS memegrid_e2e TIMEOUT 120 RESOURCE_LOCK meme_site_default_port)
+memegrid_site_e2e_test(e2e_startup_shows_the_sites_pictures tests/e2e/startup_pictures_test.sh)
+memegrid_site_e2e_test(e2e_clipboard_copy_and_favourite tests/e2e/clipboard_copy_test.sh)
+# A GIF copy pasted into a web page in Chromium (Debian's chromium package).
+memegrid_site_e2e_test(e2e_gif_paste_in_browser tests/e2e/gif_paste_in_browser_test.sh)
+memegrid_site_e2e_test(e2e_close_zone_ends_a_stalled_load tests/e2e/stalled_close_test.sh)
+memegrid_site_e2e_test(e2e_editor_copies_its_baked_text tests/editor/editor_copy_test.sh)
+memegrid_site_e2e_test(e2e_balloon_passes_presses_through tests/e2e/balloon_passes_presses_test.sh)
