@@ -23,12 +23,7 @@ box_x=$((X + 6 + 2 + 75))
 box_y=$((Y + 56 + 72 + 90))
 
 xdotool mousemove "$box_x" "$box_y" click 1
-targets=""
-for _ in $(seq 1 40); do
-    targets=$(xclip -selection clipboard -o -t TARGETS 2>/dev/null || true)
-    [[ $targets == *image/gif* ]] && break
-    sleep 0.25
-done
+wait_for_clipboard_target image/gif
 for target in text/html text/uri-list x-special/gnome-copied-files image/gif; do
     grep -qx "$target" <<<"$targets" || fail "the clipboard offers no $target: $targets"
 done

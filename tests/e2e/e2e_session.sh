@@ -77,3 +77,14 @@ start_program_copy() {
         fail "no main window appeared: $(cat "$work/program.log")"
     eval "$(xdotool getwindowgeometry --shell "$window")"
 }
+
+# Waits up to 10 s for the clipboard to offer the target $1 and sets targets to what it
+# offers (the last answer, when the target never came).
+wait_for_clipboard_target() {
+    targets=""
+    for _ in $(seq 1 40); do
+        targets=$(xclip -selection clipboard -o -t TARGETS 2>/dev/null || true)
+        [[ $targets == *"$1"* ]] && return 0
+        sleep 0.25
+    done
+}

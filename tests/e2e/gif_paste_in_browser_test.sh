@@ -21,12 +21,7 @@ start_program_copy "$program"
 
 # The middle of the search panel's first box (panel at 6,56 in the window, box at 2,72).
 xdotool mousemove $((X + 6 + 2 + 75)) $((Y + 56 + 72 + 90)) click 1
-targets=""
-for _ in $(seq 1 40); do
-    targets=$(xclip -selection clipboard -o -t TARGETS 2>/dev/null || true)
-    [[ $targets == *text/html* ]] && break
-    sleep 0.25
-done
+wait_for_clipboard_target text/html
 [[ $targets == *text/html* ]] || fail "the GIF copy offers no text/html: $targets"
 
 page_pid=""

@@ -31,12 +31,7 @@ click_panel 60 150    # the picture: the text starts here
 click_panel 78 440    # 本地编辑_新建文字
 click_panel 190 440   # 本地编辑_完成
 
-targets=""
-for _ in $(seq 1 40); do
-    targets=$(xclip -selection clipboard -o -t TARGETS 2>/dev/null || true)
-    [[ $targets == *image/bmp* ]] && break
-    sleep 0.25
-done
+wait_for_clipboard_target image/bmp
 grep -qx image/png <<<"$targets" || fail "done offers no image/png: $targets"
 xclip -selection clipboard -o -t image/bmp >"$work/copied.bmp"
 
