@@ -159,6 +159,8 @@ const HeldInputCase held_input_cases[] = {
          click(w, at(next_button));
      },
      false, 3},
+    {"a double-click on a button is two clicks",
+     [](QWindow& w) { QTest::mouseDClick(&w, Qt::LeftButton, {}, at(next_button)); }, false, 3},
     {"a click is not moved by the pointer moving on afterwards",
      [](QWindow& w) {
          click(w, at(next_button));
