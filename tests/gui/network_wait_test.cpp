@@ -153,70 +153,68 @@ void click(QWindow& window, QPoint point, Qt::MouseButton button = Qt::LeftButto
 }
 
 const HeldInputCase held_input_cases[] = {
-    {"each click on a button runs its handler once the load is over",
-     [](QWindow& w) {
-         click(w, at(next_button));
-         click(w, at(next_button));
-     },
-     false, 3},
-    {"a double-click on a button is two clicks",
-     [](QWindow& w) { QTest::mouseDClick(&w, Qt::LeftButton, {}, at(next_button)); }, false, 3},
-    {"a click is not moved by the pointer moving on afterwards",
-     [](QWindow& w) {
-         click(w, at(next_button));
-         QTest::mouseMove(&w, at(first_box));
-     },
-     false, 2},
-    {"a press released beside the button is no click",
-     [](QWindow& w) {
-         QTest::mousePress(&w, Qt::LeftButton, {}, at(next_button));
-         QTest::mouseMove(&w, at(next_button, {0, 40}));
-         QTest::mouseRelease(&w, Qt::LeftButton, {}, at(next_button, {0, 40}));
-     },
-     false, 1},
-    {"a jump typed in the jump box is typed there after the load",
-     [](QWindow& w) {
-         click(w, at(jump_box));
-         QTest::keyClick(&w, '5');
-         QTest::keyClick(&w, Qt::Key_Return);
-     },
-     false,
-     1,
-     {},
-     {'5', 13}},
-    {"a right press on a box acts on the picture it showed at the press",
-     [](QWindow& w) { click(w, at(first_box), Qt::RightButton); },
-     false,
-     1,
-     {"right first picture"}},
-    {"a right press on a box given another picture meanwhile does nothing",
-     [](QWindow& w) { click(w, at(first_box), Qt::RightButton); }, true, 1},
-    {"a left press on a box given another picture meanwhile does nothing",
-     [](QWindow& w) { click(w, at(first_box)); }, true, 1},
-    {"a double-click on a box is one press",
-     [](QWindow& w) { QTest::mouseDClick(&w, Qt::LeftButton, {}, at(first_box)); },
-     false,
-     1,
-     {"left first picture"}},
-    {"a drag whose button came up during the wait moves nothing",
-     [](QWindow& w) {
-         QTest::mousePress(&w, Qt::LeftButton, {}, at(drag_strip));
-         QTest::mouseMove(&w, at(drag_strip, {30, 20}));
-         QTest::mouseRelease(&w, Qt::LeftButton, {}, at(drag_strip, {30, 20}));
-     },
-     false,
-     1,
-     {},
-     {},
-     0},
-    {"a drag still held when the wait ends goes to the window manager's move",
-     [](QWindow& w) { QTest::mousePress(&w, Qt::LeftButton, {}, at(drag_strip)); },
-     false,
-     1,
-     {},
-     {},
-     1,
-     [](QWindow& w) { QTest::mouseRelease(&w, Qt::LeftButton, {}, at(drag_strip)); }},
+    {.name = "each click on a button runs its handler once the load is over",
+     .during_wait =
+         [](QWindow& w) {
+             click(w, at(next_button));
+             click(w, at(next_button));
+         },
+     .loads = 3},
+    {.name = "a double-click on a button is two clicks",
+     .during_wait = [](QWindow& w) { QTest::mouseDClick(&w, Qt::LeftButton, {}, at(next_button)); },
+     .loads = 3},
+    {.name = "a click is not moved by the pointer moving on afterwards",
+     .during_wait =
+         [](QWindow& w) {
+             click(w, at(next_button));
+             QTest::mouseMove(&w, at(first_box));
+         },
+     .loads = 2},
+    {.name = "a click is not moved by a move that came before it",
+     .during_wait =
+         [](QWindow& w) {
+             QTest::mouseMove(&w, at(first_box));
+             click(w, at(next_button));
+         },
+     .loads = 2},
+    {.name = "a press released beside the button is no click",
+     .during_wait =
+         [](QWindow& w) {
+             QTest::mousePress(&w, Qt::LeftButton, {}, at(next_button));
+             QTest::mouseMove(&w, at(next_button, {0, 40}));
+             QTest::mouseRelease(&w, Qt::LeftButton, {}, at(next_button, {0, 40}));
+         }},
+    {.name = "a jump typed in the jump box is typed there after the load",
+     .during_wait =
+         [](QWindow& w) {
+             click(w, at(jump_box));
+             QTest::keyClick(&w, '5');
+             QTest::keyClick(&w, Qt::Key_Return);
+         },
+     .typed = {'5', 13}},
+    {.name = "a right press on a box acts on the picture it showed at the press",
+     .during_wait = [](QWindow& w) { click(w, at(first_box), Qt::RightButton); },
+     .box_presses = {"right first picture"}},
+    {.name = "a right press on a box given another picture meanwhile does nothing",
+     .during_wait = [](QWindow& w) { click(w, at(first_box), Qt::RightButton); },
+     .pictures_change = true},
+    {.name = "a left press on a box given another picture meanwhile does nothing",
+     .during_wait = [](QWindow& w) { click(w, at(first_box)); },
+     .pictures_change = true},
+    {.name = "a double-click on a box is one press",
+     .during_wait = [](QWindow& w) { QTest::mouseDClick(&w, Qt::LeftButton, {}, at(first_box)); },
+     .box_presses = {"left first picture"}},
+    {.name = "a drag whose button came up during the wait moves nothing",
+     .during_wait =
+         [](QWindow& w) {
+             QTest::mousePress(&w, Qt::LeftButton, {}, at(drag_strip));
+             QTest::mouseMove(&w, at(drag_strip, {30, 20}));
+             QTest::mouseRelease(&w, Qt::LeftButton, {}, at(drag_strip, {30, 20}));
+         }},
+    {.name = "a drag still held when the wait ends goes to the window manager's move",
+     .during_wait = [](QWindow& w) { QTest::mousePress(&w, Qt::LeftButton, {}, at(drag_strip)); },
+     .drags = 1,
+     .after_wait = [](QWindow& w) { QTest::mouseRelease(&w, Qt::LeftButton, {}, at(drag_strip)); }},
 };
 
 class HeldInputTest : public MainWindowTest, public ::testing::WithParamInterface<HeldInputCase> {};
