@@ -64,7 +64,7 @@ touch "$work/mark"
 # and three left presses on the second, whose pictures page 2 replaces, then previous, next,
 # previous, next, each click followed by the move to the other button.
 xdotool mousemove "${next[@]}" click 1
-sleep 0.5
+sleep 0.2
 xdotool mousemove "${first_box[@]}" click 3 click 3 click 3 \
     mousemove "${second_box[@]}" click 1 click 1 click 1 \
     mousemove "${previous[@]}" click 1 mousemove "${next[@]}" click 1 \
@@ -80,16 +80,18 @@ check_page 2
 eval "$(xdotool getwindowgeometry --shell "$window")"
 before="$X,$Y"
 xdotool mousemove "${previous[@]}" click 1
-sleep 0.5
+sleep 0.2
 xdotool mousemove $((X + 456)) $((Y + 24)) mousedown 1 mousemove $((X + 486)) $((Y + 44)) \
     mousemove $((X + 516)) $((Y + 64)) mouseup 1
 xdotool mousemove "${jump_box[@]}" click 1 type 3
 xdotool key Return
-check_page 3
+# Once the load is over, a window left in the window manager's move would follow the pointer.
+sleep 3
 xdotool mousemove 20 700
-sleep 0.5
+sleep 1
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$X,$Y" = "$before" ] || fail "the window moved from $before to $X,$Y after the drag had ended"
+check_page 3
 
 # The close zone of the close strip (at 560,6 in the window) is x 59-83, y 11-31 of the strip.
 xdotool mousemove $((X + 560 + 70)) $((Y + 6 + 20)) click 1
