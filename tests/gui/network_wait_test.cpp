@@ -121,7 +121,7 @@ TEST_F(MainWindowTest, ACloseZonePressEndsAStalledFetchAndTheProgram) {
 
 // Held input on the main window. The next button's click stands for a load: it disables the
 // button, waits on the network (the transfer's wait hook, with the row's input arriving
-// meanwhile), may give the first two boxes new pictures, and enables the button again.
+// meanwhile), may give the first box a new picture, and enables the button again.
 struct HeldInputCase {
     const char* name;
     std::function<void(QWindow&)> during_wait;
@@ -204,7 +204,7 @@ const HeldInputCase held_input_cases[] = {
     {.name = "a double-click on a box is one press",
      .during_wait = [](QWindow& w) { QTest::mouseDClick(&w, Qt::LeftButton, {}, at(first_box)); },
      .box_presses = {"left first picture"}},
-    {.name = "a drag whose button came up during the wait moves nothing",
+    {.name = "a drag whose button came up during the wait starts no window move",
      .during_wait =
          [](QWindow& w) {
              QTest::mousePress(&w, Qt::LeftButton, {}, at(drag_strip));
@@ -237,8 +237,7 @@ TEST_P(HeldInputTest, IsDeliveredAsItCameAfterTheWait) {
     ASSERT_NE(window, nullptr);
     QWindow& handle = *window->windowHandle();
     QCoreApplication::processEvents();
-    for (const char* box : {"ss_图片框1", "ss_图片框2"})
-        set_property(main_window, box, property::picture, byte_set_from("first picture"));
+    set_property(main_window, first_box, property::picture, byte_set_from("first picture"));
 
     int loads = 0;
     bool loading = false;
@@ -248,10 +247,9 @@ TEST_P(HeldInputTest, IsDeliveredAsItCameAfterTheWait) {
         set_property(main_window, next_button, property::button_disabled, 1);
         if (loads == 1) {
             wait_while([&] { row.during_wait(handle); });
-            if (row.pictures_change) {
-                for (const char* box : {"ss_图片框1", "ss_图片框2"})
-                    set_property(main_window, box, property::picture, byte_set_from("new picture"));
-            }
+            if (row.pictures_change)
+                set_property(main_window, first_box, property::picture,
+                             byte_set_from("new picture"));
         }
         set_property(main_window, next_button, property::button_disabled, 0);
         loading = false;
