@@ -36,7 +36,9 @@ void PictureBox::set_property(int number, const QVariant& value) {
     }
     // The bytes are kept as written, also when they hold no picture that can be shown:
     // reading them back gives what was written.
-    picture_bytes_ = value.toByteArray();
+    const QByteArray bytes = value.toByteArray();
+    if (bytes != picture_bytes_) ++picture_changes_;
+    picture_bytes_ = bytes;
     player_.show(picture_bytes_, animate_);
 }
 

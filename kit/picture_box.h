@@ -19,6 +19,10 @@ class PictureBox : public QWidget, public Control {
     QVariant property(int number) const override;
     void set_property(int number, const QVariant& value) override;
 
+    // How many times the box has been given other picture bytes than it held: a press that
+    // waited while this changed came on another picture.
+    quint64 picture_changes() const { return picture_changes_; }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -39,6 +43,7 @@ class PictureBox : public QWidget, public Control {
     int display_mode_;
     bool animate_;
     QByteArray picture_bytes_;
+    quint64 picture_changes_ = 0;
     PicturePlayer player_;
 };
 

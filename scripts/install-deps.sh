@@ -8,7 +8,7 @@ packages=(
     libcurl4-openssl-dev libssl-dev libpcre2-dev libpng-dev libjpeg62-turbo-dev libgif-dev
     libunistring-dev
     libgtest-dev libgmock-dev
-    xvfb xdotool xclip x11-utils openssl python3 python3-pil chromium curl
+    xvfb xdotool xclip x11-utils openbox openssl python3 python3-pil chromium curl
     fonts-wqy-microhei fonts-wqy-zenhei fonts-arphic-ukai
 )
 missing=()

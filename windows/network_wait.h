@@ -9,6 +9,10 @@ void install_network_wait();
 // wherever events are processed.
 void deliver_held_input();
 
+// True while a press held during a wait is delivered whose button came up again before it
+// was: the drag it would start is already over.
+bool delivering_released_press();
+
 // True once a press has abandoned an exchange: the program is ending.
 bool exchanges_abandoned();
 

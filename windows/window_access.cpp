@@ -9,6 +9,7 @@
 #include "runtime/window.h"
 #include "runtime/window_properties.h"
 #include "windows/form_definition.h"
+#include "windows/network_wait.h"
 #include "windows/non_visual_controls.h"
 #include "windows/open_windows.h"
 #include "windows/qt_text.h"
@@ -205,8 +206,10 @@ void show_balloon_tip(std::string_view window, std::string_view balloon, int x, 
     }
 }
 
+// The window manager's move lasts until the button comes up; for a press delivered after its
+// button came up it would never end.
 void drag_window(std::string_view window) {
-    if (window_is_open(window)) user_services().drag_window(window);
+    if (window_is_open(window) && !delivering_released_press()) user_services().drag_window(window);
 }
 
 ByteSet stored_picture(std::string_view file_name) {

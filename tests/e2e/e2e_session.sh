@@ -3,6 +3,7 @@
 # processes it starts in program_pid and site_pid.
 work=$(mktemp -d)
 xvfb_pid=""
+window_manager_pid=""
 program_pid=""
 site_pid=""
 stop() {
@@ -12,6 +13,7 @@ stop() {
 cleanup() {
     [ -z "$program_pid" ] || stop "$program_pid"
     [ -z "$site_pid" ] || stop "$site_pid"
+    [ -z "$window_manager_pid" ] || stop "$window_manager_pid"
     [ -z "$xvfb_pid" ] || stop "$xvfb_pid"
     rm -rf "$work"
 }
@@ -42,6 +44,18 @@ start_xvfb() {
     xvfb_pid=$!
     read -r -t 20 -u "$display_fd" display || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=":$display"
+}
+
+# A window manager (Debian's openbox) on the Xvfb display, for tests of what a desktop does
+# with the windows: moving them, giving them the focus.
+start_window_manager() {
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    window_manager_pid=$!
+    for _ in $(seq 1 40); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.25
+    done
+    fail "openbox did not start: $(cat "$work/openbox.log")"
 }
 
 # The local meme site on its default port (the program's built-in hosts point there),

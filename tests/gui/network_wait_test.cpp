@@ -1,13 +1,17 @@
 // While a load waits on the network the windows repaint, input is held back until events
-// are processed, and a press on the main window's close zone ends the wait and the program.
+// are processed and then delivered as it came, and a press on the main window's close zone
+// ends the wait and the program.
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "platform/http_transfer.h"
 #include "platform/internet_session.h"
+#include "runtime/window_properties.h"
 #include "tests/gui/window_fixture.h"
 #include "tests/support/loopback_server.h"
 #include "web/http_download_bytes.h"
@@ -114,5 +118,170 @@ TEST_F(MainWindowTest, ACloseZonePressEndsAStalledFetchAndTheProgram) {
     EXPECT_LT(Clock::now() - again, std::chrono::seconds(5));
     EXPECT_EQ(next.status_text, gbk("711 发送请求失败!"));
 }
+
+// Held input on the main window. The next button's click stands for a load: it disables the
+// button, waits on the network (the transfer's wait hook, with the row's input arriving
+// meanwhile), may give the first box a new picture, and enables the button again.
+struct HeldInputCase {
+    const char* name;
+    std::function<void(QWindow&)> during_wait;
+    bool pictures_change = false;
+    int loads = 1;
+    std::vector<std::string> box_presses = {};  // button and the picture the box held
+    std::vector<int> typed = {};                // into the jump box, after the load
+    int drags = 0;
+    std::function<void(QWindow&)> after_wait = {};
+};
+
+void PrintTo(const HeldInputCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// The centre of a control, or a point offset from it, in the main window.
+QPoint at(std::string_view control, QPoint offset = {}) {
+    QWidget* widget = control_widget(main_window, control);
+    return widget->mapTo(widget->window(), widget->rect().center()) + offset;
+}
+
+const std::string next_button = "搜索_下一页";
+const std::string first_box = "ss_图片框1";
+const std::string jump_box = "搜索_跳页编辑框";
+const std::string drag_strip = "拖动窗口1";
+
+void click(QWindow& window, QPoint point, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(&window, button, {}, point);
+}
+
+const HeldInputCase held_input_cases[] = {
+    {.name = "each click on a button runs its handler once the load is over",
+     .during_wait =
+         [](QWindow& w) {
+             click(w, at(next_button));
+             click(w, at(next_button));
+         },
+     .loads = 3},
+    {.name = "a double-click on a button is two clicks",
+     .during_wait = [](QWindow& w) { QTest::mouseDClick(&w, Qt::LeftButton, {}, at(next_button)); },
+     .loads = 3},
+    {.name = "a click is not moved by the pointer moving on afterwards",
+     .during_wait =
+         [](QWindow& w) {
+             click(w, at(next_button));
+             QTest::mouseMove(&w, at(first_box));
+         },
+     .loads = 2},
+    {.name = "a click is not moved by a move that came before it",
+     .during_wait =
+         [](QWindow& w) {
+             QTest::mouseMove(&w, at(first_box));
+             click(w, at(next_button));
+         },
+     .loads = 2},
+    {.name = "a press released beside the button is no click",
+     .during_wait =
+         [](QWindow& w) {
+             QTest::mousePress(&w, Qt::LeftButton, {}, at(next_button));
+             QTest::mouseMove(&w, at(next_button, {0, 40}));
+             QTest::mouseRelease(&w, Qt::LeftButton, {}, at(next_button, {0, 40}));
+         }},
+    {.name = "a jump typed in the jump box is typed there after the load",
+     .during_wait =
+         [](QWindow& w) {
+             click(w, at(jump_box));
+             QTest::keyClick(&w, '5');
+             QTest::keyClick(&w, Qt::Key_Return);
+         },
+     .typed = {'5', 13}},
+    {.name = "a right press on a box acts on the picture it showed at the press",
+     .during_wait = [](QWindow& w) { click(w, at(first_box), Qt::RightButton); },
+     .box_presses = {"right first picture"}},
+    {.name = "a right press on a box given another picture meanwhile does nothing",
+     .during_wait = [](QWindow& w) { click(w, at(first_box), Qt::RightButton); },
+     .pictures_change = true},
+    {.name = "a left press on a box given another picture meanwhile does nothing",
+     .during_wait = [](QWindow& w) { click(w, at(first_box)); },
+     .pictures_change = true},
+    {.name = "a double-click on a box is one press",
+     .during_wait = [](QWindow& w) { QTest::mouseDClick(&w, Qt::LeftButton, {}, at(first_box)); },
+     .box_presses = {"left first picture"}},
+    {.name = "a drag whose button came up during the wait starts no window move",
+     .during_wait =
+         [](QWindow& w) {
+             QTest::mousePress(&w, Qt::LeftButton, {}, at(drag_strip));
+             QTest::mouseMove(&w, at(drag_strip, {30, 20}));
+             QTest::mouseRelease(&w, Qt::LeftButton, {}, at(drag_strip, {30, 20}));
+         }},
+    {.name = "a drag still held when the wait ends goes to the window manager's move",
+     .during_wait = [](QWindow& w) { QTest::mousePress(&w, Qt::LeftButton, {}, at(drag_strip)); },
+     .drags = 1,
+     .after_wait = [](QWindow& w) { QTest::mouseRelease(&w, Qt::LeftButton, {}, at(drag_strip)); }},
+};
+
+class HeldInputTest : public MainWindowTest, public ::testing::WithParamInterface<HeldInputCase> {};
+
+// A wait on the network as a transfer has it: the wait hook runs, again and again, while the
+// input arrives.
+void wait_while(const std::function<void()>& input) {
+    const HttpWaitHook hook = set_http_wait_hook({});
+    set_http_wait_hook(hook);
+    ASSERT_TRUE(hook);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), input, Qt::QueuedConnection);
+    for (int i = 0; i < 3; ++i)
+        hook();
+}
+
+TEST_P(HeldInputTest, IsDeliveredAsItCameAfterTheWait) {
+    const HeldInputCase& row = GetParam();
+    SCOPED_TRACE(row.name);
+    QWidget* window = window_widget(main_window);
+    ASSERT_NE(window, nullptr);
+    QWindow& handle = *window->windowHandle();
+    QCoreApplication::processEvents();
+    set_property(main_window, first_box, property::picture, byte_set_from("first picture"));
+
+    int loads = 0;
+    bool loading = false;
+    bind_handler(main_window, next_button, Event::click, [&](const EventArgs&) {
+        ++loads;
+        loading = true;
+        set_property(main_window, next_button, property::button_disabled, 1);
+        if (loads == 1) {
+            wait_while([&] { row.during_wait(handle); });
+            if (row.pictures_change)
+                set_property(main_window, first_box, property::picture,
+                             byte_set_from("new picture"));
+        }
+        set_property(main_window, next_button, property::button_disabled, 0);
+        loading = false;
+    });
+    std::vector<std::string> box_presses;
+    for (const auto& [event, button] : {std::pair{Event::left_button_down, "left"},
+                                        std::pair{Event::right_button_down, "right"}}) {
+        bind_handler(
+            main_window, first_box, event, [&, button = std::string(button)](const EventArgs&) {
+                const ByteSet picture = property_bytes(main_window, first_box, property::picture);
+                box_presses.push_back(button + " " + std::string(picture.begin(), picture.end()));
+            });
+    }
+    std::vector<int> typed;
+    bind_handler(main_window, jump_box, Event::character_typed, [&](const EventArgs& args) {
+        EXPECT_FALSE(loading) << "typed during the load";
+        typed.push_back(args.char_code);
+    });
+
+    click(handle, at(next_button));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    if (row.after_wait) row.after_wait(handle);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(loads, row.loads);
+    EXPECT_EQ(box_presses, row.box_presses);
+    EXPECT_EQ(typed, row.typed);
+    EXPECT_EQ(services.window_drags.size(), static_cast<size_t>(row.drags));
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldInput, HeldInputTest, ::testing::ValuesIn(held_input_cases),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace
