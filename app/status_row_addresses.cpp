@@ -30,10 +30,11 @@ Text trimmed(Text value) {
 }
 
 // The value's UTF-8 bytes, each outside RFC 3986's unreserved set and `also_kept` as "%"
-// and two hex digits ("%" itself included: the value is text, not an address).
+// and two hex digits ("%" itself included: the value is text, not an address). The keyword
+// search's url_encode keeps a smaller set, without "_" and "~", and cannot keep "/".
 Text percent_encoded(const Text& value, std::string_view also_kept) {
     static constexpr char kHexDigits[] = "0123456789ABCDEF";
-    const Text utf8 = gbk_to_utf8(trimmed(value));
+    const Text utf8 = gbk_to_utf8(value);
     std::string encoded;
     for (const char byte : utf8.bytes()) {
         const auto code = static_cast<unsigned char>(byte);
@@ -55,10 +56,10 @@ Text percent_encoded(const Text& value, std::string_view also_kept) {
 
 Text cloud_drive_share_address(const Text& share_path) {
     return Text::from_bytes("http://") + site_hosts().cloud_drive + Text::from_bytes("/s/") +
-           percent_encoded(share_path, "/");
+           percent_encoded(trimmed(share_path), "/");
 }
 
 Text group_join_address(const Text& group_key) {
     return Text::from_bytes("http://") + site_hosts().group_join +
-           Text::from_bytes("/wpa/qunwpa?idkey=") + percent_encoded(group_key, {});
+           Text::from_bytes("/wpa/qunwpa?idkey=") + percent_encoded(trimmed(group_key), {});
 }
