@@ -22,9 +22,11 @@ struct ShownBox {
 // Shows `text` in a message box, reads what the box shows once it is up, and answers OK.
 ShownBox show_and_read(const Text& text) {
     ShownBox seen;
-    QTimer::singleShot(0, [&seen] {
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&seen, &look] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) return;
+        if (box == nullptr) return;  // not up yet
+        look.stop();
         seen.shown = true;
         seen.title = box->windowTitle();
         if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
@@ -33,6 +35,7 @@ ShownBox show_and_read(const Text& text) {
         }
         box->button(QMessageBox::Ok)->click();
     });
+    look.start(10);
     QtUserServices services;
     EXPECT_EQ(services.message_box(text, MessageButtons::ok), MessageResult::ok);
     return seen;
