@@ -64,8 +64,82 @@ struct Exchange {
     bool asks_for_tunnel = false;  // the request is a CONNECT to a proxy (open_tunnel)
     bool tunnel_open = false;      // and the proxy has opened the tunnel
     ReceivedBody body;
-    Clock::time_point last_activity = Clock::now();
+    std::size_t bytes_received = 0;          // header and body, as they arrived
+    Clock::time_point request_started_at{};  // when request_started was set
 };
+
+// The bytes a transfer has moved, sent and received, while one of its requests was out: on a
+// clock that stands still while a connection is made (connecting has its own limit) and runs
+// on across the redirects. It tells when less than the minimum will have moved within the
+// last time-out should nothing more move; the windows it looks at begin with the first
+// request, so the first time-out counts from there.
+class FlowMeter {
+  public:
+    // `horizon`: the longest time-out asked about.
+    explicit FlowMeter(Milliseconds horizon) : horizon_(horizon), grain_(horizon / 64) {}
+
+    void start(Clock::time_point at) {
+        if (running_) return;
+        running_ = true;
+        started_at_ = at;
+    }
+    void stop(Clock::time_point at) {
+        if (!running_) return;
+        flown_ += at - started_at_;
+        running_ = false;
+    }
+    void add(std::size_t bytes, Clock::time_point at);
+    // Only while running.
+    Clock::time_point falls_short_at(Milliseconds limit, Clock::time_point now) const;
+
+  private:
+    // Bytes that moved within one grain of flight time, stamped with the latest of them (so
+    // that they count, if anything, a grain too long); a few dozen marks at most.
+    struct Mark {
+        Clock::duration first;
+        Clock::duration last;
+        std::size_t bytes;
+    };
+    Clock::duration flight_time(Clock::time_point at) const {
+        return flown_ + (running_ ? at - started_at_ : Clock::duration::zero());
+    }
+
+    Clock::duration horizon_;
+    Clock::duration grain_;
+    bool running_ = false;
+    Clock::time_point started_at_;
+    Clock::duration flown_{};
+    std::deque<Mark> marks_;  // oldest first
+};
+
+void FlowMeter::add(std::size_t bytes, Clock::time_point at) {
+    if (bytes == 0) return;
+    const Clock::duration now = flight_time(at);
+    if (!marks_.empty() && now - marks_.back().first < grain_) {
+        marks_.back().last = now;
+        marks_.back().bytes += bytes;
+    } else {
+        marks_.push_back({now, now, bytes});
+    }
+    while (!marks_.empty() && marks_.front().last <= now - horizon_)
+        marks_.pop_front();
+}
+
+Clock::time_point FlowMeter::falls_short_at(Milliseconds limit, Clock::time_point now) const {
+    // Going back from the newest mark to the one that brings the count to the minimum: the
+    // window holds enough until that mark leaves it, and never ends before the first full
+    // window has passed.
+    Clock::duration enough_until = limit;
+    std::size_t counted = 0;
+    for (auto mark = marks_.rbegin(); mark != marks_.rend(); ++mark) {
+        counted += mark->bytes;
+        if (counted >= kMinBytesPerTimeOut) {
+            enough_until = std::max<Clock::duration>(limit, mark->last + limit);
+            break;
+        }
+    }
+    return now + (enough_until - flight_time(now));
+}
 
 long status_code_of(std::string_view status_line) {
     std::size_t blank = status_line.find(' ');
@@ -81,7 +155,7 @@ long status_code_of(std::string_view status_line) {
 size_t on_header_line(char* data, size_t size, size_t count, void* user) {
     auto& exchange = *static_cast<Exchange*>(user);
     std::string_view line(data, size * count);
-    exchange.last_activity = Clock::now();
+    exchange.bytes_received += line.size();
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.remove_suffix(1);
     if (line.starts_with("HTTP/")) {
@@ -114,7 +188,7 @@ size_t on_header_line(char* data, size_t size, size_t count, void* user) {
 size_t on_body_bytes(char* data, size_t size, size_t count, void* user) {
     auto& exchange = *static_cast<Exchange*>(user);
     size_t length = size * count;
-    exchange.last_activity = Clock::now();
+    exchange.bytes_received += length;
     size_t room = kMaxResponseBodyBytes - exchange.body.size();
     // 0 makes libcurl end the transfer with a write error: the body broke off.
     if (!exchange.body.append(data, std::min(length, room))) return 0;
@@ -129,7 +203,7 @@ int on_request_start(void* user, char*, char*, int, int) {
     exchange.header_section.clear();
     exchange.header_complete = false;
     exchange.status = 0;
-    exchange.last_activity = Clock::now();
+    exchange.request_started_at = Clock::now();
     return CURL_PREREQFUNC_OK;
 }
 
@@ -275,16 +349,17 @@ long long milliseconds_between(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration_cast<Milliseconds>(to - from).count();
 }
 
-// Runs the exchange set up on `easy` to its end, until the connection stalls for longer
-// than the send limit (while the body goes out) or the receive limit (afterwards), until
-// the deadline, or until the wait hook abandons it.
+// Runs the exchange set up on `easy` to its end, until less than the minimum moves within
+// the send limit (while the body goes out) or the receive limit (afterwards), or until the
+// wait hook abandons it. `flow` counts what moved, from earlier exchanges of the transfer on.
 CURLcode run_exchange(CURL* easy, Exchange& exchange, const HttpTimeouts& timeouts,
-                      std::size_t body_size, Clock::time_point deadline) {
+                      std::size_t body_size, FlowMeter& flow) {
     CURLM* multi = curl_multi_init();
     if (multi == nullptr) return CURLE_OUT_OF_MEMORY;
     curl_multi_add_handle(multi, easy);
     CURLcode result = CURLE_OK;
     curl_off_t sent_before = 0;
+    std::size_t received_before = 0;
     Clock::time_point next_hook_call = Clock::now();  // at once: an abandon needs no wait
     for (;;) {
         if (wait_hook() && Clock::now() >= next_hook_call) {
@@ -306,29 +381,30 @@ CURLcode run_exchange(CURL* easy, Exchange& exchange, const HttpTimeouts& timeou
             break;
         }
         const Clock::time_point now = Clock::now();
-        if (now >= deadline) {
-            result = CURLE_OPERATION_TIMEDOUT;
-            break;
-        }
-        // Before the connection is up, libcurl's own limit applies as well.
-        long long wait_ms = std::min<long long>(milliseconds_between(now, deadline) + 1, 1000);
+        // Before the connection is up, libcurl's connect limit applies.
+        long long wait_ms = 1000;
         if (exchange.request_started) {
+            flow.start(exchange.request_started_at);
             curl_off_t sent = 0;
             curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
-            if (sent != sent_before) exchange.last_activity = Clock::now();
+            flow.add(static_cast<std::size_t>(sent - sent_before) +
+                         (exchange.bytes_received - received_before),
+                     now);
             sent_before = sent;
+            received_before = exchange.bytes_received;
             const bool sending = static_cast<std::size_t>(sent) < body_size;
-            const long long limit_ms = sending ? timeouts.send_ms : timeouts.receive_ms;
-            const long long idle_ms = milliseconds_between(exchange.last_activity, now);
-            if (idle_ms >= limit_ms) {
+            const Milliseconds limit{sending ? timeouts.send_ms : timeouts.receive_ms};
+            const Clock::time_point falls_short = flow.falls_short_at(limit, now);
+            if (now >= falls_short) {
                 result = CURLE_OPERATION_TIMEDOUT;
                 break;
             }
-            wait_ms = std::min(wait_ms, limit_ms - idle_ms);
+            wait_ms = std::min(wait_ms, milliseconds_between(now, falls_short) + 1);
         }
         if (wait_hook()) wait_ms = std::min<long long>(wait_ms, kWaitHookInterval.count());
         curl_multi_poll(multi, nullptr, 0, static_cast<int>(wait_ms), nullptr);
     }
+    flow.stop(Clock::now());
     curl_multi_remove_handle(multi, easy);
     curl_multi_cleanup(multi);
     return result;
@@ -339,7 +415,7 @@ CURLcode run_exchange(CURL* easy, Exchange& exchange, const HttpTimeouts& timeou
 // it, `tunnel` holds its connection; otherwise `exchange` holds the proxy's reply, if one came.
 // Connecting to the proxy and its reply count against the connect limit.
 CURLcode open_tunnel(const HttpTransferRequest& request, const ProxyServer& proxy,
-                     Clock::time_point deadline, Exchange& exchange, Tunnel& tunnel) {
+                     Exchange& exchange, Tunnel& tunnel) {
     EasyHandle easy(curl_easy_init());
     if (!easy) return CURLE_OUT_OF_MEMORY;
     CURL* connect = easy.get();
@@ -367,7 +443,8 @@ CURLcode open_tunnel(const HttpTransferRequest& request, const ProxyServer& prox
     curl_easy_setopt(connect, CURLOPT_CLOSESOCKETDATA, &tunnel);
     tunnel.exchange = &exchange;
     exchange.asks_for_tunnel = true;
-    CURLcode code = run_exchange(connect, exchange, request.timeouts, 0, deadline);
+    FlowMeter flow{Milliseconds(request.timeouts.receive_ms)};
+    CURLcode code = run_exchange(connect, exchange, request.timeouts, 0, flow);
     easy.reset();  // lets go of the connection: kept when it is the tunnel, closed otherwise
     exchange.asks_for_tunnel = false;
     return code;
@@ -378,14 +455,14 @@ CURLcode open_tunnel(const HttpTransferRequest& request, const ProxyServer& prox
 // refusal is the response, as with a proxy that answers a plain request itself; without a
 // reply the request did not go out.
 std::optional<HttpTransferResult> prepare_tunnel(const HttpTransferRequest& request,
-                                                 Clock::time_point deadline, bool redirected,
-                                                 Tunnel& tunnel, long long& connect_ms) {
+                                                 bool redirected, Tunnel& tunnel,
+                                                 long long& connect_ms) {
     connect_ms = request.timeouts.connect_ms;
     std::optional<ProxyServer> proxy = request.proxies.for_scheme("https");
     if (!request.secure || !proxy) return std::nullopt;
     const Clock::time_point start = Clock::now();
     Exchange reply;
-    const CURLcode code = open_tunnel(request, *proxy, deadline, reply, tunnel);
+    const CURLcode code = open_tunnel(request, *proxy, reply, tunnel);
     connect_ms -=
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     if (tunnel.socket != CURL_SOCKET_BAD) return std::nullopt;
@@ -480,15 +557,14 @@ HttpTransferResult perform_http_transfer(HttpTransferRequest request) {
     if (!easy) return result;
     Exchange exchange;
     set_fixed_options(easy.get(), request, exchange);
-    const long long stall_ms = std::max(request.timeouts.send_ms, request.timeouts.receive_ms);
-    const Clock::time_point deadline = Clock::now() + Milliseconds(2 * stall_ms);
+    FlowMeter flow{Milliseconds(std::max(request.timeouts.send_ms, request.timeouts.receive_ms))};
 
     for (int redirects = 0;; ++redirects) {
         exchange = Exchange{};
         exchange.no_body = request.verb == "HEAD";
         Tunnel tunnel;
         long long connect_ms = 0;
-        if (auto ended = prepare_tunnel(request, deadline, redirects > 0, tunnel, connect_ms))
+        if (auto ended = prepare_tunnel(request, redirects > 0, tunnel, connect_ms))
             return std::move(*ended);
         // libcurl's connect limit also covers resolving the name and the TLS handshake; a
         // connection that never comes up fails after it.
@@ -501,7 +577,7 @@ HttpTransferResult perform_http_transfer(HttpTransferRequest request) {
         curl_easy_setopt(easy.get(), CURLOPT_HTTPHEADER, headers.get());
 
         CURLcode code =
-            run_exchange(easy.get(), exchange, request.timeouts, request.body.size(), deadline);
+            run_exchange(easy.get(), exchange, request.timeouts, request.body.size(), flow);
         if (code == CURLE_WRITE_ERROR && exchange.no_body && exchange.request_started &&
             exchange.header_complete)
             code = CURLE_OK;

@@ -24,11 +24,11 @@ struct HttpCredentials {
 
 // Milliseconds. Connecting (the TLS handshake and a proxy tunnel included) is limited by the
 // connect limit, which libcurl also counts resolving the name in, having no limit of its own
-// for that; the send and receive limits apply to every stall once connected, so a slow but
-// moving transfer is never cut. The whole exchange, redirects included, ends at the latest
-// twice the longer of the send and receive limits after it began, so a server that keeps a
-// trickle going just under the stall limit cannot hold it for ever; past that it fails as a
-// stall would.
+// for that. Once connected, the exchange fails when less than kMinBytesPerTimeOut moves
+// within one send limit (while the request body goes out) or one receive limit (afterwards):
+// a stall, and equally a trickle, however long each of its pauses. A slow but steady
+// transfer is never cut, however long it takes. The count runs on across the redirects of
+// one transfer, so a chain of slow redirects is a trickle as well.
 struct HttpTimeouts {
     long long resolve_ms = 30000;
     long long connect_ms = 30000;
@@ -101,6 +101,12 @@ struct HttpTransferResult {
 // The largest body kept. Pages and pictures are far smaller; the limit bounds the memory a
 // broken or hostile server can make the program take. Past it the read fails.
 constexpr std::size_t kMaxResponseBodyBytes = 64u << 20;
+// What must move within one time-out for an exchange to go on. It is one network packet's
+// worth: below that nothing that deserves the name of a transfer is going on (at 30 s it is
+// 34 bytes a second, far under the slowest mobile link), and it is larger than a response
+// header or a redirect, so a server cannot hold an exchange by handing out a header line or
+// a redirect every time-out.
+constexpr std::size_t kMinBytesPerTimeOut = 1024;
 // Redirects followed for one request before it counts as failed.
 constexpr int kMaxRedirects = 10;
 

@@ -1,7 +1,11 @@
 """Hostile answers, for the program's time-out and memory tests; off unless asked for.
 
-drip[:BYTES[:SECONDS]]  the whole response (status line, headers, body) goes out BYTES
-                        bytes every SECONDS seconds (default 50 bytes every 2 s)
+drip[:BYTES[:SECONDS[:LENGTH]]]
+                        the whole response (status line, headers, body) goes out BYTES
+                        bytes every SECONDS seconds (default 50 bytes every 2 s); with
+                        LENGTH, a shorter body is padded with filler to LENGTH bytes, so
+                        that a pool picture travels at the size of a large one (decoders
+                        stop at the picture's own end)
 stall                   the request is read and never answered; the connection stays open
                         until the client leaves
 endless                 the status line and headers without a length, the page's body, then
@@ -23,14 +27,18 @@ DEFAULT_DRIP_SECONDS = 2.0
 # Nothing hostile lasts longer: a stalled or endless connection is let go after this.
 LONGEST_SECONDS = 600
 FILLER = b"<!-- memegrid hostile filler -->\n" * 2048
+# The most a dripped body is padded to: a large picture's size, with room to spare.
+MAX_DRIP_LENGTH = 64 << 20
 
 
 class Hostile:
-    def __init__(self, mode, drip_bytes=DEFAULT_DRIP_BYTES, drip_seconds=DEFAULT_DRIP_SECONDS):
+    def __init__(self, mode, drip_bytes=DEFAULT_DRIP_BYTES, drip_seconds=DEFAULT_DRIP_SECONDS,
+                 drip_length=None):
         self.mode = mode
         self.match = None  # a compiled pattern: only the targets it finds; None: every target
         self.drip_bytes = drip_bytes
         self.drip_seconds = drip_seconds
+        self.drip_length = drip_length  # pad a dripped body to this many bytes; None: as it is
 
     def applies(self, target):
         return self.match is None or self.match.search(target) is not None
@@ -42,7 +50,8 @@ class Hostile:
             if self.mode == "stall":
                 _wait_for_client_to_leave(connection, deadline)
             elif self.mode == "drip":
-                data = _head(response, len(response.body)) + (response.body if send_body else b"")
+                body = _padded(response.body, self.drip_length)
+                data = _head(response, len(body)) + (body if send_body else b"")
                 for start in range(0, len(data), self.drip_bytes):
                     if start:
                         time.sleep(self.drip_seconds)
@@ -56,15 +65,26 @@ class Hostile:
 
 
 def parse_mode(text):
-    """A Hostile from "drip[:BYTES[:SECONDS]]", "stall" or "endless"; ValueError otherwise."""
+    """A Hostile from "drip[:BYTES[:SECONDS[:LENGTH]]]", "stall" or "endless"; ValueError
+    otherwise."""
     name, *numbers = text.split(":")
-    if name not in MODES or (numbers and name != "drip") or len(numbers) > 2:
-        raise ValueError(f"not a hostile mode: {text!r} (drip[:BYTES[:SECONDS]], stall or endless)")
+    if name not in MODES or (numbers and name != "drip") or len(numbers) > 3:
+        raise ValueError(f"not a hostile mode: {text!r} (drip[:BYTES[:SECONDS[:LENGTH]]], stall or endless)")
     drip_bytes = int(numbers[0]) if numbers else DEFAULT_DRIP_BYTES
     drip_seconds = float(numbers[1]) if len(numbers) > 1 else DEFAULT_DRIP_SECONDS
+    drip_length = int(numbers[2]) if len(numbers) > 2 else None
     if drip_bytes < 1 or drip_seconds < 0:
         raise ValueError("a drip sends at least one byte at a time, at no negative interval")
-    return Hostile(name, drip_bytes, drip_seconds)
+    if drip_length is not None and not 0 <= drip_length <= MAX_DRIP_LENGTH:
+        raise ValueError(f"a dripped body is padded to at most {MAX_DRIP_LENGTH} bytes")
+    return Hostile(name, drip_bytes, drip_seconds, drip_length)
+
+
+def _padded(body, length):
+    if length is None or len(body) >= length:
+        return body
+    filler = FILLER * (-(-(length - len(body)) // len(FILLER)))
+    return body + filler[:length - len(body)]
 
 
 def _head(response, length):

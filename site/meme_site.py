@@ -5,7 +5,7 @@ and group pages that memegrid reads. It is the demo's default site and the tests
 
     python3 site/meme_site.py [--port 18765] [--announced-version 1.7] [--idle-exit SECONDS]
                               [--state-dir DIR] [--read-count N] [--garbage [raw|http|html]]
-                              [--hostile drip[:BYTES[:SECONDS]]|stall|endless] [--hostile-match REGEX]
+                              [--hostile drip[:BYTES[:SECONDS[:LENGTH]]]|stall|endless] [--hostile-match REGEX]
                               [--bombs] [--log]
 
 Its first line on stdout is "port N" (the port it listens on, useful with --port 0), its
@@ -62,7 +62,7 @@ def parse_arguments(argv):
                         help="stop after this many seconds without a request")
     parser.add_argument("--garbage", nargs="?", const="http", choices=garbage.MODES,
                         help="answer garbage instead of the site (default kind: http)")
-    parser.add_argument("--hostile", type=hostile_mode, metavar="drip[:BYTES[:SECONDS]]|stall|endless",
+    parser.add_argument("--hostile", type=hostile_mode, metavar="drip[:BYTES[:SECONDS[:LENGTH]]]|stall|endless",
                         default=os.environ.get("MEME_SITE_HOSTILE") or None,
                         help="answer slowly, never, or without end (also MEME_SITE_HOSTILE; off by default)")
     parser.add_argument("--hostile-match", metavar="REGEX", default=os.environ.get("MEME_SITE_HOSTILE_MATCH") or None,

@@ -448,6 +448,14 @@ class HostileModeTest(unittest.TestCase):
         self.assertGreaterEqual(time.monotonic() - started, 0.1 * (pieces - 1) * 0.8)
         self.assertIn(b"fixedNavPos", site.get(site.url("/"))[2])  # not matched: honest
 
+    def test_drip_pads_a_body_to_the_length_asked_for(self):
+        site = self.run_site("--hostile", "drip:65536:0:300000", "--hostile-match", "/uploads/")
+        status, _, padded = site.get(site.url("/uploads/photo/39936.gif"))
+        self.assertEqual(status, 200)
+        self.assertEqual(len(padded), 300000)
+        self.assertTrue(padded.startswith(b"GIF89a"))
+        self.assertIn(b"hostile filler", padded[-2000:])
+
     def test_stall_never_answers(self):
         site = self.run_site("--hostile", "stall")
         received, closed = self.raw_get(site, "/", 1.0)
@@ -467,7 +475,7 @@ class HostileModeTest(unittest.TestCase):
         os.environ["MEME_SITE_HOSTILE"] = "stall"
         self.addCleanup(os.environ.pop, "MEME_SITE_HOSTILE")
         self.assertEqual(self.raw_get(self.run_site(), "/", 1.0), (b"", False))
-        for mode in ("drip:0", "drip:x", "stall:5", "slow"):
+        for mode in ("drip:0", "drip:x", "drip:1:1:-1", "drip:1:1:1:1", "stall:5", "slow"):
             result = subprocess.run([sys.executable, str(HERE / "meme_site.py"), "--hostile", mode],
                                     capture_output=True, text=True, timeout=30)
             self.assertEqual(result.returncode, 2, mode)

@@ -28,6 +28,9 @@ MessageResult QtUserServices::message_box(const Text& text, MessageButtons butto
                     buttons == MessageButtons::ok_cancel ? QMessageBox::Ok | QMessageBox::Cancel
                                                          : QMessageBox::Ok,
                     QApplication::activeWindow());
+    // The text is shown as it stands: texts from web pages may hold "<b>" or "&lt;", which
+    // Qt's automatic format would take for markup.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok || buttons == MessageButtons::ok ? MessageResult::ok
                                                                           : MessageResult::cancel;

@@ -273,10 +273,10 @@ TEST(HttpSession, ReportsWhereAnExchangeBrokeOff) {
     }
 }
 
-// A server that keeps every stall under the limit still cannot hold an exchange beyond twice
-// the limit: it then fails where it stands, as a stall there would. Each server would go on
-// for 20 s or more; the limit is 500 ms, so the whole exchange has 1 s.
-TEST(HttpSession, AnExchangeEndsByTwiceItsStallLimit) {
+// A server that keeps every pause under the limit but sends less than the minimum within it
+// cannot hold an exchange: it fails where it stands after one limit, as a stall there would.
+// Each server would go on for 20 s or more; the limit is 500 ms.
+TEST(HttpSession, AnExchangeEndsWhenLessThanTheMinimumArrivesWithinItsLimit) {
     using std::chrono::milliseconds;
     const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n";
     const std::string body(100, 'a');
@@ -306,8 +306,8 @@ TEST(HttpSession, AnExchangeEndsByTwiceItsStallLimit) {
         }
     }
 
-    // The limit holds for the exchange with its redirects: six redirects and the answer,
-    // each after 300 ms, would take 2.1 s.
+    // What arrives is counted across the redirects: six redirects and the answer, each after
+    // 300 ms and far less than the minimum, would take 2.1 s.
     LoopbackServer slow_redirects([](const RecordedRequest& request) {
         const std::string target = request.request_line().substr(4, 2);
         Reply reply = Reply().pause(milliseconds(300));
@@ -321,8 +321,23 @@ TEST(HttpSession, AnExchangeEndsByTwiceItsStallLimit) {
     Outcome outcome = run(redirected);
     EXPECT_FALSE(outcome.received);
     EXPECT_LT(slow_redirects.requests().size(), 7u);
-    redirected.timeout_ms = 2000;
+    // With a limit longer than the whole chain it comes to its end.
+    redirected.timeout_ms = 5000;
     EXPECT_EQ(run(redirected).body, "ok");
+}
+
+// A transfer that moves at least the minimum within every limit goes on for as long as it
+// takes: here 16 KiB every 300 ms for 2.7 s at a 1 s limit.
+TEST(HttpSession, ASlowButSteadyExchangeIsNeverCut) {
+    const std::string body(10 * 16384, 'b');
+    LoopbackServer steady(
+        Reply("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n")
+            .drip(body, 16384, std::chrono::milliseconds(300)));
+    Call call(steady.url());
+    call.timeout_ms = 1000;
+    Outcome outcome = run(call);
+    EXPECT_FALSE(outcome.read_failed);
+    EXPECT_EQ(outcome.body, body);
 }
 
 // The wait hook runs while an exchange waits, and abandoning ends the exchange at once, as a

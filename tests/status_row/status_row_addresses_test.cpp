@@ -19,35 +19,43 @@ class StatusRowAddresses : public ::testing::Test {
     SiteHosts saved_;
 };
 
-// A path or key that could move the address to another host or scheme counts as none.
+// The share path and the group key are trimmed and encoded, never dropped: whatever the
+// announcement gives, the address keeps the site's own scheme, host and path.
 TEST_F(StatusRowAddresses, ShareAndGroupAddressesKeepTheirHostAndScheme) {
     struct Case {
-        const char* read;   // as the announcement page gave it
-        const char* share;  // the address of the share
-        const char* group;  // the address of the group link
+        const char* name;
+        std::string read;   // as the announcement page gave it (GBK)
+        const char* share;  // what follows "http://drive.example:81/s/"
+        const char* key;    // what follows "http://group.example/wpa/qunwpa?idkey="
     } cases[] = {
-        {"1mGrId-DeMo-sHaRe", "http://drive.example:81/s/1mGrId-DeMo-sHaRe",
-         "http://group.example/wpa/qunwpa?idkey=1mGrId-DeMo-sHaRe"},
-        {"", "http://drive.example:81/s/", "http://group.example/wpa/qunwpa?idkey="},
-        {"a/b.c_d~e", "http://drive.example:81/s/a/b.c_d~e",
-         "http://group.example/wpa/qunwpa?idkey="},
-        {"@evil.example/x", "http://drive.example:81/s/", "http://group.example/wpa/qunwpa?idkey="},
-        {"x#y", "http://drive.example:81/s/", "http://group.example/wpa/qunwpa?idkey="},
-        {"x?next=http://evil", "http://drive.example:81/s/",
-         "http://group.example/wpa/qunwpa?idkey="},
-        {"a b", "http://drive.example:81/s/", "http://group.example/wpa/qunwpa?idkey="},
-        {"a\\b", "http://drive.example:81/s/", "http://group.example/wpa/qunwpa?idkey="},
-        {"a\r\nb", "http://drive.example:81/s/", "http://group.example/wpa/qunwpa?idkey="},
-        {"k&x=1", "http://drive.example:81/s/", "http://group.example/wpa/qunwpa?idkey="},
+        {"plain", "1mGrId-DeMo-sHaRe", "1mGrId-DeMo-sHaRe", "1mGrId-DeMo-sHaRe"},
+        {"empty", "", "", ""},
+        {"blanks around", "  1mGrId \t", "1mGrId", "1mGrId"},
+        {"line breaks around", "\r\n1mGrId\r\n", "1mGrId", "1mGrId"},
+        {"full-width blanks around", gbk("\xE3\x80\x80k7\xE3\x80\x80").bytes(), "k7", "k7"},
+        {"a blank inside", "a b", "a%20b", "a%20b"},
+        {"an access code behind it", "1mGrId?pwd=k7qa", "1mGrId%3Fpwd%3Dk7qa",
+         "1mGrId%3Fpwd%3Dk7qa"},
+        {"a fragment", "x#y", "x%23y", "x%23y"},
+        {"unreserved marks", "a/b.c_d~e", "a/b.c_d~e", "a%2Fb.c_d~e"},
+        {"dot segments", "/../x", "/../x", "%2F..%2Fx"},
+        {"user information", "@evil.example/x", "%40evil.example/x", "%40evil.example%2Fx"},
+        {"another scheme", "x?next=http://evil", "x%3Fnext%3Dhttp%3A//evil",
+         "x%3Fnext%3Dhttp%3A%2F%2Fevil"},
+        {"a backslash", "a\\b", "a%5Cb", "a%5Cb"},
+        {"line breaks inside", "a\r\nb", "a%0D%0Ab", "a%0D%0Ab"},
+        {"another query field", "k&x=1", "k%26x%3D1", "k%26x%3D1"},
+        {"a percent sign", "a%20b", "a%2520b", "a%2520b"},
+        {"Chinese (UTF-8 in the address)", gbk("分享").bytes(), "%E5%88%86%E4%BA%AB",
+         "%E5%88%86%E4%BA%AB"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(cloud_drive_share_address(gbk(c.read)), gbk(c.share)) << c.read;
-        EXPECT_EQ(group_join_address(gbk(c.read)), gbk(c.group)) << c.read;
-    }
-    // Two-byte characters and a zero byte are no part of a share path or key.
-    for (const Text& odd : {gbk("分享"), Text::from_bytes(std::string("ab\0cd", 5))}) {
-        EXPECT_FALSE(is_safe_share_path(odd));
-        EXPECT_FALSE(is_plain_token(odd));
+        SCOPED_TRACE(c.name);
+        const Text read = Text::from_bytes(c.read);
+        EXPECT_EQ(cloud_drive_share_address(read),
+                  Text::from_bytes(std::string("http://drive.example:81/s/") + c.share));
+        EXPECT_EQ(group_join_address(read),
+                  Text::from_bytes(std::string("http://group.example/wpa/qunwpa?idkey=") + c.key));
     }
 }
 

@@ -153,8 +153,8 @@ TEST_F(StatusRowTest, GroupPictureOpensTheGroupLink) {
         std::string idkey;
     } cases[] = {
         {gbk("5f3c9a1e7b42d2046c88e1f0"), "5f3c9a1e7b42d2046c88e1f0"},
-        {Text{}, ""},                  // no announcement at start
-        {gbk("x@evil.example/"), ""},  // no plain token: left out
+        {Text{}, ""},                                     // no announcement at start
+        {gbk("x@evil.example/"), "x%40evil.example%2F"},  // encoded, not left out
     };
     for (const Case& c : cases) {
         globals.group_key = c.key;

@@ -282,19 +282,27 @@ TEST(HttpDownloadBytes, FailuresGiveWhatWasRead) {
 }
 
 // With the default time-out set to 1 s, a picture that trickles in (a byte every 0.9 s, for
-// 30 s) is cut after 2 s, and the part that came is the result.
-TEST(HttpDownloadBytes, ATricklingPictureEndsByTwiceTheTimeOut) {
-    const std::string picture = "GIF89a" + std::string(24, 'p');
-    LoopbackServer drips(Reply("HTTP/1.1 200 OK\r\nContent-Length: 30\r\n\r\n")
-                             .drip(picture, 1, std::chrono::milliseconds(900)));
+// 30 s) is cut after one time-out, and the part that came is the result; one that comes
+// slowly but steadily (16 KiB every 0.3 s, for 2.7 s) arrives whole.
+TEST(HttpDownloadBytes, ATricklingPictureEndsAndASteadyOneArrivesWhole) {
+    using std::chrono::milliseconds;
     const HttpTimeouts previous = internet_set_default_timeouts({1000, 1000, 1000, 1000});
+    const std::string picture = "GIF89a" + std::string(24, 'p');
+    LoopbackServer drips(
+        Reply("HTTP/1.1 200 OK\r\nContent-Length: 30\r\n\r\n").drip(picture, 1, milliseconds(900)));
     const auto start = std::chrono::steady_clock::now();
     const ByteSet received = http_download_bytes(gbk(drips.url()));
     EXPECT_LT(std::chrono::steady_clock::now() - start, kNoHang);
-    internet_set_default_timeouts(previous);
     EXPECT_FALSE(received.empty());
     EXPECT_LT(received.size(), picture.size());
     EXPECT_EQ(byte_set_view(received), std::string_view(picture).substr(0, received.size()));
+
+    const std::string large = "GIF89a" + std::string(10 * 16384 - 6, 'p');
+    LoopbackServer steady(
+        Reply("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(large.size()) + "\r\n\r\n")
+            .drip(large, 16384, milliseconds(300)));
+    EXPECT_EQ(byte_set_view(http_download_bytes(gbk(steady.url()))), large);
+    internet_set_default_timeouts(previous);
 }
 
 }  // namespace

@@ -431,31 +431,63 @@ TEST(HttpFetchPage, WritesANumberedErrorTextForEachFailure) {
     }
 }
 
-// A page that trickles in, each piece under the 1 s time-out, is cut after 2 s: as a body cut
-// short when its header came (the part received is the page, the status says 713), as a
-// server that did not answer when it did not (712). Each server would go on for 30 s.
-TEST(HttpFetchPage, ATricklingPageEndsByTwiceTheTimeOut) {
+// A page that trickles in, each piece under the time-out but less than the minimum within
+// one, ends after one time-out (a byte every 0.4 s at 2 s after about 2 s, well before twice
+// the time-out): as a body cut short when its header came (the part received is the page,
+// the status says 713), as a server that did not answer when it did not (712). Each server
+// would go on for half a minute or more.
+TEST(HttpFetchPage, ATricklingPageEndsWithinOneTimeOut) {
     using std::chrono::milliseconds;
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 300\r\n\r\n";
     const std::string page = "<p>" + std::string(297, 'a');
-    LoopbackServer drips_body(
-        Reply("HTTP/1.1 200 OK\r\nContent-Length: 300\r\n\r\n").drip(page, 10, milliseconds(900)));
-    LoopbackServer drips_header(Reply().drip(
-        "HTTP/1.1 200 OK\r\n" + std::string(300, 'X') + ": 1\r\n\r\n", 10, milliseconds(900)));
-    fetch_options body_cut;
-    body_cut.timeout_seconds = 1;
-    const auto start = std::chrono::steady_clock::now();
-    const Text received = http_fetch_page(gbk(drips_body.url()), body_cut);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, kNoHang);
-    EXPECT_EQ(body_cut.status_text, gbk("713 读取数据失败!"));
-    EXPECT_FALSE(received.empty());
-    EXPECT_EQ(received, Text::from_bytes(page.substr(0, received.size())));
-    EXPECT_EQ(body_cut.body_bytes, byte_set_from(received.bytes()));
-    EXPECT_EQ(text_left(body_cut.response_headers, 15), gbk("HTTP/1.1 200 OK"));
+    const std::string long_head = "HTTP/1.1 200 OK\r\n" + std::string(300, 'X') + ": 1\r\n\r\n";
+    struct Case {
+        const char* name;
+        Reply reply;
+        int timeout_seconds;
+        const char* status;
+    } cases[] = {
+        {"ten bytes every 0.9 s at 1 s, in the body", Reply(head).drip(page, 10, milliseconds(900)),
+         1, "713 读取数据失败!"},
+        {"a byte every 0.4 s at 2 s, in the body", Reply(head).drip(page, 1, milliseconds(400)), 2,
+         "713 读取数据失败!"},
+        {"ten bytes every 0.9 s at 1 s, in the header",
+         Reply().drip(long_head, 10, milliseconds(900)), 1, "712 服务器未响应!"},
+        {"a byte every 0.4 s at 2 s, in the header", Reply().drip(long_head, 1, milliseconds(400)),
+         2, "712 服务器未响应!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer trickles(c.reply);
+        fetch_options options;
+        options.timeout_seconds = c.timeout_seconds;
+        const auto start = std::chrono::steady_clock::now();
+        const Text received = http_fetch_page(gbk(trickles.url()), options);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(3500));
+        EXPECT_EQ(options.status_text, gbk(c.status));
+        if (std::string_view(c.status).starts_with("712")) {
+            EXPECT_EQ(received, Text());
+            continue;
+        }
+        EXPECT_FALSE(received.empty());
+        EXPECT_LT(received.size(), page.size());
+        EXPECT_EQ(received, Text::from_bytes(page.substr(0, received.size())));
+        EXPECT_EQ(options.body_bytes, byte_set_from(received.bytes()));
+        EXPECT_EQ(text_left(options.response_headers, 15), gbk("HTTP/1.1 200 OK"));
+    }
+}
 
-    fetch_options no_header;
-    no_header.timeout_seconds = 1;
-    EXPECT_EQ(http_fetch_page(gbk(drips_header.url()), no_header), Text());
-    EXPECT_EQ(no_header.status_text, gbk("712 服务器未响应!"));
+// A page that comes slowly but steadily, 16 KiB every 1.2 s for 5 s at a 2 s time-out, is
+// read whole however long it takes.
+TEST(HttpFetchPage, ASlowButSteadyPageArrivesWhole) {
+    const std::string page = "<p>" + std::string(5 * 16384 - 3, 's');
+    LoopbackServer steady(
+        Reply("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(page.size()) + "\r\n\r\n")
+            .drip(page, 16384, std::chrono::milliseconds(1200)));
+    fetch_options options;
+    options.timeout_seconds = 2;
+    EXPECT_EQ(http_fetch_page(gbk(steady.url()), options), Text::from_bytes(page));
+    EXPECT_EQ(options.status_text, gbk("200 OK"));
 }
 
 TEST(HttpFetchPage, TimeOutsCountInWholeSeconds) {
