@@ -26,7 +26,8 @@ bool convert_charset_in_pieces(std::string_view input, const char* from, const c
 // "CP936" converts it; every other character is written as its GB18030 sequence, and a
 // sequence GBK cannot read is read as GB18030. GB18030 reads every GBK text the same, so no
 // GBK text converts differently; only what would have become `replacement` is kept. Input
-// that neither reads, and characters GB18030 lacks too (none), become `replacement`.
+// that neither reads, and the few private-use characters that GB18030 lacks too, become
+// `replacement`.
 std::string utf8_to_wide_gbk(std::string_view utf8, std::string_view replacement);
 std::string wide_gbk_to_utf8(std::string_view bytes, std::string_view replacement);
 

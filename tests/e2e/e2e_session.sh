@@ -89,3 +89,15 @@ wait_for_clipboard_target() {
         sleep 0.25
     done
 }
+
+# Waits up to 10 s for a GIF favourite (a 13-digit time-stamp name) in the folder $1, sets
+# saved to its path, and fails when none came.
+wait_for_saved_gif() {
+    saved=""
+    for _ in $(seq 1 40); do
+        saved=$(find "$1" -regextype posix-extended -regex '.*/[0-9]{13}\.gif' | head -n 1)
+        [ -n "$saved" ] && return 0
+        sleep 0.25
+    done
+    fail "a right click saved no favourite: $(ls "$1")"
+}

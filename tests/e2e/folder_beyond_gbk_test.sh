@@ -49,13 +49,7 @@ print("file://" + "".join(chr(b) if keep(b) else "%%%02X" % b for b in sys.argv[
 
 # Lower in the box: the balloon of the copy stands above the point of the first click.
 xdotool mousemove "$box_x" $((box_y + 50)) click 3
-saved=""
-for _ in $(seq 1 40); do
-    saved=$(find "$favourites" -regextype posix-extended -regex '.*/[0-9]{13}\.gif' | head -n 1)
-    [ -n "$saved" ] && break
-    sleep 0.25
-done
-[ -n "$saved" ] || fail "a right click saved no favourite: $(ls "$favourites")"
+wait_for_saved_gif "$favourites"
 cmp -s "$saved" "$first_picture" || fail "the favourite is not the site's first picture"
 
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended: $(cat "$work/program.log")"
