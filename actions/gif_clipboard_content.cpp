@@ -18,11 +18,12 @@ ByteSet bytes_of(const std::string& text) {
 
 std::string file_uri(const Text& path) {
     std::string uri = "file://";
-    const std::string& bytes = path.bytes();
+    // The name as the file system has it, every character kept (runtime/files.h).
+    const std::string bytes = from_wide_gbk(path);
     for (std::size_t start = 0;;) {
         const std::size_t slash = bytes.find('/', start);
         const Text part = Text::from_bytes(std::string_view(bytes).substr(start, slash - start));
-        uri += url_encode(part, true, true).bytes();
+        uri += url_encode(part, true).bytes();
         if (slash == std::string::npos) return uri;
         uri += '/';
         start = slash + 1;

@@ -32,6 +32,8 @@ Text default_favourites_folder() {
 
 void load_favourites_folder_setting() {
     const Text path = settings_file_path();
+    // A change of the folder killed half way left its temporary file beside the settings.
+    remove_leftover_replacements(path);
     Text folder = file_exists(path) ? read_ini_value(path, section(), key()) : Text{};
     // A file without a folder would send favourites and temporary files to the root of the
     // file system; it gets the default, as a missing file does.

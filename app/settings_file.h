@@ -12,6 +12,7 @@ Text default_favourites_folder();
 // The start-up's last step: the favourites folder comes from the settings file, which is
 // created with the default folder when it is missing or names none. The favourites label
 // shows the folder, and the folder is created (one level) when nothing of its name exists.
+// A temporary file that a killed change of the folder left beside the file is removed.
 void load_favourites_folder_setting();
 
 // Writes the folder as the settings file's favourites value (creating the file when needed).
@@ -19,7 +20,8 @@ void write_favourites_folder_setting(const Text& folder);
 
 // Makes the folder the settings file's one value: the file is replaced in one step by one
 // that holds this folder and nothing else, so a crash at any moment leaves either the old
-// file or the new one, never none.
+// file or the new one, never none (runtime/files.h, replace_file_contents). False when the
+// folder could not be stored.
 bool replace_favourites_folder_setting(const Text& folder);
 
 // The folder that favourites and temporary GIF files go into and that the panel opens: the

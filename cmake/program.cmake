@@ -97,6 +97,8 @@ memegrid_program_tests(editor_tests editor)
 memegrid_program_tests(browsing_tests browsing)
 memegrid_site_e2e_test(e2e_startup_shows_the_sites_pictures tests/e2e/startup_pictures_test.sh)
 memegrid_site_e2e_test(e2e_clipboard_copy_and_favourite tests/e2e/clipboard_copy_test.sh)
+# The program in a folder whose name GBK cannot write: ö and an emoji.
+memegrid_site_e2e_test(e2e_folder_named_beyond_gbk tests/e2e/folder_beyond_gbk_test.sh)
 # A GIF copy pasted into a web page in Chromium (Debian's chromium package).
 memegrid_site_e2e_test(e2e_gif_paste_in_browser tests/e2e/gif_paste_in_browser_test.sh)
 memegrid_site_e2e_test(e2e_close_zone_ends_a_stalled_load tests/e2e/stalled_close_test.sh)

@@ -1,6 +1,7 @@
 // The code-page conversions over any bytes: GBK that came out of a conversion converts to
-// UTF-16 and UTF-8 and back unchanged, UTF-8 output is valid UTF-8, and UTF-16 output is
-// whole units.
+// UTF-16 and UTF-8 and back unchanged, UTF-8 output is valid UTF-8, UTF-16 output is
+// whole units, and file names keep every character.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -84,6 +85,22 @@ void check_code_page(std::string_view bytes, int code_page) {
     }
 }
 
+// File names: any bytes read as valid UTF-8, and a name goes to a text and back unchanged,
+// but for the few private-use characters GB18030 lacks, which become "?"; one that GBK can
+// write is written exactly as GBK writes it.
+void check_wide_gbk(const Text& text) {
+    const auto kept_whole = [](const std::string& name) {
+        const Text kept = to_wide_gbk(name);
+        const auto marks = [](std::string_view s) { return std::count(s.begin(), s.end(), '?'); };
+        if (marks(kept.bytes()) == marks(name)) FUZZ_REQUIRE(from_wide_gbk(kept) == name);
+        if (to_utf8(gbk(name)) == name) FUZZ_REQUIRE(kept == gbk(name));
+    };
+    const std::string name = from_wide_gbk(text);
+    FUZZ_REQUIRE(is_valid_utf8(name));
+    kept_whole(name);
+    if (is_valid_utf8(text.bytes())) kept_whole(text.bytes());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -97,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     check_gbk_conversions(text, drop_terminator);
     check_code_page(text.bytes(), code_page);
+    check_wide_gbk(text);
     utf16_to_multibyte(byte_set_from(text.bytes()), code_page);
     url_encode(text, true, true);
     return 0;

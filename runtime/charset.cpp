@@ -3,7 +3,9 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,8 +92,19 @@ bool charset_is_known(const char* from, const char* to) {
     return IconvHandle(from, to).ok();
 }
 
-bool convert_charset_in_pieces(std::string_view input, const char* from, const char* to,
-                               std::string_view replacement, const CharsetSink& sink) {
+namespace {
+
+// What converts the characters that the conversion itself cannot: given the source bytes
+// from one such character on, it gives how many bytes it took and their conversion, or
+// nothing, and the character is replaced.
+struct Widened {
+    std::size_t length;
+    std::string converted;
+};
+using Widening = std::optional<Widened> (*)(std::string_view rest);
+
+bool convert_in_pieces(std::string_view input, const char* from, const char* to,
+                       std::string_view replacement, Widening widening, const CharsetSink& sink) {
     IconvHandle cd(from, to);
     if (!cd.ok()) return false;
     char buffer[4096];
@@ -111,15 +124,118 @@ bool convert_charset_in_pieces(std::string_view input, const char* from, const c
         }
         if (error == E2BIG) continue;
         // EILSEQ: an invalid sequence or a character the target lacks; EINVAL: a sequence
-        // cut off at the end. Either way one unit is replaced and conversion goes on.
+        // cut off at the end. Either way one unit is replaced (or widened) and conversion
+        // goes on.
+        const std::optional<Widened> widened =
+            widening ? widening({in_ptr, in_left}) : std::nullopt;
         std::size_t skip =
-            bad_char_length(from, reinterpret_cast<const unsigned char*>(in_ptr), in_left);
-        if (!sink(replacement)) return true;
+            widened
+                ? widened->length
+                : bad_char_length(from, reinterpret_cast<const unsigned char*>(in_ptr), in_left);
+        if (!sink(widened ? std::string_view(widened->converted) : replacement)) return true;
         in_ptr += skip;
         in_left -= skip;
         iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
     }
     return true;
+}
+
+// One character converted whole, or nothing: a character that converts to nothing (glibc
+// drops the Unicode tag characters) counts as not converted.
+std::optional<std::string> convert_one(std::string_view character, const char* from,
+                                       const char* to) {
+    IconvHandle cd(from, to);
+    if (!cd.ok()) return std::nullopt;
+    char buffer[16];
+    char* in_ptr = const_cast<char*>(character.data());
+    std::size_t in_left = character.size();
+    char* out_ptr = buffer;
+    std::size_t out_left = sizeof buffer;
+    if (iconv(cd.get(), &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1) ||
+        iconv(cd.get(), nullptr, nullptr, &out_ptr, &out_left) == static_cast<std::size_t>(-1) ||
+        out_ptr == buffer)
+        return std::nullopt;
+    return std::string(buffer, static_cast<std::size_t>(out_ptr - buffer));
+}
+
+// GB18030 writes every code point beyond the BMP as four bytes counted on from 90 30 81 30,
+// the lowest byte first (its last byte runs over 10 digits, the third over 126 bytes, ...).
+constexpr char32_t kFirstBeyondBmp = 0x10000;
+constexpr unsigned char kFirstLeadBeyondBmp = 0x90;
+
+std::string four_bytes_beyond_bmp(char32_t code) {
+    std::uint32_t rest = code - kFirstBeyondBmp;
+    std::string bytes(4, '\0');
+    bytes[3] = static_cast<char>(0x30 + rest % 10);
+    rest /= 10;
+    bytes[2] = static_cast<char>(0x81 + rest % 126);
+    rest /= 126;
+    bytes[1] = static_cast<char>(0x30 + rest % 10);
+    bytes[0] = static_cast<char>(kFirstLeadBeyondBmp + rest / 10);
+    return bytes;
+}
+
+char32_t code_beyond_bmp(const unsigned char* p) {
+    return kFirstBeyondBmp +
+           ((static_cast<char32_t>(p[0] - kFirstLeadBeyondBmp) * 10 + (p[1] - 0x30)) * 126 +
+            (p[2] - 0x81)) *
+               10 +
+           (p[3] - 0x30);
+}
+
+std::string utf8_beyond_bmp(char32_t code) {
+    return {static_cast<char>(0xF0 | (code >> 18)), static_cast<char>(0x80 | ((code >> 12) & 0x3F)),
+            static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (code & 0x3F))};
+}
+
+// A UTF-8 character GBK lacks, as GB18030 writes it. Beyond the BMP the four bytes are
+// counted here, since glibc drops some of those characters (the tags of flag emoji).
+std::optional<Widened> gb18030_of_utf8(std::string_view rest) {
+    const auto* p = reinterpret_cast<const unsigned char*>(rest.data());
+    const std::size_t length = bad_char_length("UTF-8", p, rest.size());
+    if (length == 4) {
+        const char32_t code = (static_cast<char32_t>(p[0] & 0x07) << 18) |
+                              (static_cast<char32_t>(p[1] & 0x3F) << 12) |
+                              (static_cast<char32_t>(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+        if (code >= kFirstBeyondBmp && code <= 0x10FFFF)
+            return Widened{length, four_bytes_beyond_bmp(code)};
+        return std::nullopt;
+    }
+    std::optional<std::string> converted = convert_one(rest.substr(0, length), "UTF-8", "GB18030");
+    if (!converted) return std::nullopt;
+    return Widened{length, std::move(*converted)};
+}
+
+// A GB18030 character that GBK cannot read, as UTF-8: a two-byte pair GBK leaves unassigned
+// or a four-byte sequence.
+std::optional<Widened> utf8_of_gb18030(std::string_view rest) {
+    const auto* p = reinterpret_cast<const unsigned char*>(rest.data());
+    const auto lead = [](unsigned char b) { return b >= 0x81 && b <= 0xFE; };
+    const auto digit = [](unsigned char b) { return b >= 0x30 && b <= 0x39; };
+    std::size_t length = 0;
+    if (rest.size() >= 2 && lead(p[0]) && p[1] >= 0x40 && p[1] <= 0xFE && p[1] != 0x7F) {
+        length = 2;
+    } else if (rest.size() >= 4 && lead(p[0]) && digit(p[1]) && lead(p[2]) && digit(p[3])) {
+        length = 4;
+        if (p[0] >= kFirstLeadBeyondBmp) {
+            const char32_t code = code_beyond_bmp(p);
+            if (code > 0x10FFFF) return std::nullopt;
+            return Widened{length, utf8_beyond_bmp(code)};
+        }
+    } else {
+        return std::nullopt;
+    }
+    std::optional<std::string> converted = convert_one(rest.substr(0, length), "GB18030", "UTF-8");
+    if (!converted) return std::nullopt;
+    return Widened{length, std::move(*converted)};
+}
+
+}  // namespace
+
+bool convert_charset_in_pieces(std::string_view input, const char* from, const char* to,
+                               std::string_view replacement, const CharsetSink& sink) {
+    return convert_in_pieces(input, from, to, replacement, nullptr, sink);
 }
 
 std::string convert_charset(std::string_view input, const char* from, const char* to,
@@ -131,4 +247,41 @@ std::string convert_charset(std::string_view input, const char* from, const char
         return true;
     });
     return out;
+}
+
+namespace {
+
+std::string convert_widened(std::string_view input, const char* from, const char* to,
+                            Widening widening, std::string_view replacement) {
+    std::string out;
+    out.reserve(input.size() * 2 + 8);
+    convert_in_pieces(input, from, to, replacement, widening, [&out](std::string_view piece) {
+        out.append(piece);
+        return true;
+    });
+    return out;
+}
+
+}  // namespace
+
+std::string utf8_to_wide_gbk(std::string_view utf8, std::string_view replacement) {
+    // Characters beyond the BMP, which GBK never holds, are counted out here and never
+    // reach iconv: glibc drops some of them (the tags of flag emoji) without an error.
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        const auto* p = reinterpret_cast<const unsigned char*>(utf8.data() + at);
+        if (p[0] < 0xF0 || bad_char_length("UTF-8", p, utf8.size() - at) != 4) continue;
+        out += convert_widened(utf8.substr(from, at - from), "UTF-8", "CP936", gb18030_of_utf8,
+                               replacement);
+        const std::optional<Widened> beyond = gb18030_of_utf8(utf8.substr(at));
+        out += beyond ? std::string_view(beyond->converted) : replacement;
+        at += 3;
+        from = at + 1;
+    }
+    return out + convert_widened(utf8.substr(from), "UTF-8", "CP936", gb18030_of_utf8, replacement);
+}
+
+std::string wide_gbk_to_utf8(std::string_view bytes, std::string_view replacement) {
+    return convert_widened(bytes, "CP936", "UTF-8", utf8_of_gb18030, replacement);
 }

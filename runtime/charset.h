@@ -21,5 +21,15 @@ using CharsetSink = std::function<bool(std::string_view piece)>;
 bool convert_charset_in_pieces(std::string_view input, const char* from, const char* to,
                                std::string_view replacement, const CharsetSink& sink);
 
+// GBK widened to every character, for names from outside the program (file and folder
+// names). What GBK (code page 936) holds is written and read as GBK, byte for byte as
+// "CP936" converts it; every other character is written as its GB18030 sequence, and a
+// sequence GBK cannot read is read as GB18030. GB18030 reads every GBK text the same, so no
+// GBK text converts differently; only what would have become `replacement` is kept. Input
+// that neither reads, and the few private-use characters that GB18030 lacks too, become
+// `replacement`.
+std::string utf8_to_wide_gbk(std::string_view utf8, std::string_view replacement);
+std::string wide_gbk_to_utf8(std::string_view bytes, std::string_view replacement);
+
 // True when iconv knows a conversion between the two names.
 bool charset_is_known(const char* from, const char* to);

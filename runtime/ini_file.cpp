@@ -201,7 +201,7 @@ bool write_lines(const Text& file, const std::vector<Line>& lines) {
     Bytes out;
     for (const Line& line : lines)
         out += line.content + line.end;
-    return replace_file_atomically(file, byte_set_from(out));
+    return replace_file_contents(file, byte_set_from(out));
 }
 
 }  // namespace

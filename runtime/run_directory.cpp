@@ -9,7 +9,7 @@ Text run_directory() {
         std::error_code error;
         const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
         if (error) return Text();
-        return gbk(exe.parent_path().string());
+        return to_wide_gbk(exe.parent_path().string());
     }();
     return folder;
 }

@@ -1,4 +1,5 @@
-// The folder that holds the running executable, as a GBK text without a trailing separator.
+// The folder that holds the running executable, as a text without a trailing separator that
+// keeps every character of its name (to_wide_gbk).
 #pragma once
 
 #include "runtime/text.h"

@@ -44,8 +44,18 @@ class Text {
 
 // A UTF-8 literal as GBK bytes; characters GBK lacks become "?".
 Text gbk(std::string_view utf8);
-// GBK bytes as UTF-8 for file names, Qt and logs; invalid bytes become "?".
+// GBK bytes as UTF-8, one character (or one "?" for bytes that are not GBK) for each GBK
+// character, so that positions in the two can be walked side by side.
 std::string to_utf8(const Text& text);
+
+// A name from outside the program (a file or folder name, in UTF-8) as a text that keeps
+// every character: GBK where GBK holds it, byte for byte as gbk() gives it, and GB18030's
+// sequence for any other character, so that no name becomes "?".
+Text to_wide_gbk(std::string_view utf8);
+// The text as UTF-8 with every character to_wide_gbk kept: a GBK text reads exactly as
+// to_utf8 reads it, and what GBK cannot read is read as GB18030. For file names and for
+// what the user is shown.
+std::string from_wide_gbk(const Text& text);
 
 // Shows a text as UTF-8 in test failure messages.
 inline void PrintTo(const Text& text, std::ostream* out) {

@@ -59,7 +59,7 @@ int run_program(int argc, char** argv, int (*program_entry)()) {
 
 void initialise_run_time() {
     std::error_code ignored;
-    std::filesystem::current_path(to_utf8(run_directory()), ignored);
+    std::filesystem::current_path(from_wide_gbk(run_directory()), ignored);
     keep_toolkit_settings_away();
     kit::install_font_substitutions();
     set_process_events_hook([] {

@@ -8,11 +8,17 @@
 #include "runtime/byte_set.h"
 #include "runtime/text.h"
 
+// What GBK cannot read is read as GB18030, so that a file or folder name shows whole.
 inline QString to_qstring(const Text& text) {
-    return QString::fromStdString(to_utf8(text));
+    return QString::fromStdString(from_wide_gbk(text));
 }
+// A text as the program's GBK edit boxes take it: characters GBK lacks become "?".
 inline Text text_from(const QString& string) {
     return gbk(string.toStdString());
+}
+// A file or folder name that keeps every character (to_wide_gbk).
+inline Text path_from(const QString& string) {
+    return to_wide_gbk(string.toStdString());
 }
 
 inline QByteArray to_qbytes(const ByteSet& bytes) {

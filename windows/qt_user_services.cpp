@@ -65,7 +65,7 @@ std::optional<Text> QtUserServices::choose_open_file(const Text& title, const Te
 Text QtUserServices::choose_folder(const Text& title) {
     const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(),
                                                              to_qstring(title), QDir::homePath());
-    return chosen.isEmpty() ? Text() : text_from(QDir::toNativeSeparators(chosen));
+    return chosen.isEmpty() ? Text() : path_from(QDir::toNativeSeparators(chosen));
 }
 
 void QtUserServices::shell_execute(ShellOperation operation, const Text& target) {

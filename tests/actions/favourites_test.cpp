@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <chrono>
 #include <regex>
 #include <thread>
 
 #include "actions/favourite_saving.h"
+#include "kit/kit.h"
 #include "runtime/date_time.h"
 #include "runtime/ini_file.h"
 #include "tests/actions/picture_actions_fixture.h"
@@ -178,6 +180,70 @@ TEST_F(FavouritesFolder, ACancelledChooserChangesNothing) {
     EXPECT_EQ(globals.favourites_folder, before);
     EXPECT_EQ(property_text(main_window, "收藏_目录编辑框", property::kit_label_text), before);
     EXPECT_FALSE(std::filesystem::exists(to_utf8(settings_file_path())));
+}
+
+// A folder that cannot be stored is not taken up: the label and the folder in use stay
+// what the next start will read, and a message box says so.
+TEST_F(FavouritesFolder, AFolderThatCannotBeStoredIsNotTakenUp) {
+    const std::filesystem::path settings = to_utf8(settings_file_path());
+    // A link to a settings file in a folder that does not exist: nothing can be written.
+    std::filesystem::create_symlink(folder_path() / "none" / "ZQ_scdz.ini", settings);
+    const Text before = globals.favourites_folder;
+    set_property(main_window, "收藏_目录编辑框", property::kit_label_text, before);
+    services.folder_answers.push_back(gbk((folder_path() / "新").string()));
+    press(main_window, "收藏_更改目录", 10, 10);
+
+    ASSERT_EQ(services.message_boxes.size(), 1u);
+    EXPECT_EQ(services.message_boxes[0].text, gbk("收藏目录未能保存到设置文件，仍使用原来的目录"));
+    EXPECT_EQ(globals.favourites_folder, before);
+    EXPECT_EQ(property_text(main_window, "收藏_目录编辑框", property::kit_label_text), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(settings));
+}
+
+// A folder whose name GBK cannot write keeps every character: in the label, in the
+// settings file, and in the names of the favourites and temporary GIF files made in it.
+TEST_F(FavouritesFolder, AFolderNamedBeyondGbkIsUsedWhole) {
+    const std::filesystem::path chosen = folder_path() / "björn 表情 \xF0\x9F\x90\xBC";
+    std::filesystem::create_directories(chosen);
+    services.folder_answers.push_back(to_wide_gbk(chosen.string()));
+    press(main_window, "收藏_更改目录", 10, 10);
+
+    EXPECT_TRUE(services.message_boxes.empty());
+    const auto* label = dynamic_cast<kit::Control*>(widget(main_window, "收藏_目录编辑框"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->property(kit::property::label_text).toString().toStdString(), chosen.string());
+    EXPECT_EQ(from_wide_gbk(read_ini_value(settings_file_path(), gbk("收藏"), gbk("地址"))),
+              chosen.string());
+
+    show("ss_图片框1", site_picture("01-panda.gif"));
+    right_press("ss_图片框1");
+    left_press("ss_图片框1");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(chosen))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_TRUE(std::regex_match(names[0], std::regex("[0-9]{13}\\.gif"))) << names[0];
+    EXPECT_TRUE(std::regex_match(names[1], std::regex("缓存[0-9]+\\.gif"))) << names[1];
+    EXPECT_EQ(file_bytes(chosen / names[1]), site_picture("01-panda.gif"));
+    ASSERT_EQ(services.clipboard_writes.size(), 1u);
+    const auto& [type, uris] = services.clipboard_writes[0].formats[1];
+    EXPECT_EQ(type, "text/uri-list");
+    EXPECT_NE(
+        std::string(byte_set_view(uris)).find("/bj%C3%B6rn%20%E8%A1%A8%E6%83%85%20%F0%9F%90%BC/"),
+        std::string::npos)
+        << std::string(byte_set_view(uris));
+}
+
+// The start-up's settings step removes what a change killed half way left beside the file.
+TEST_F(FavouritesFolder, TheStartRemovesATemporaryFileOfAKilledChange) {
+    const std::filesystem::path settings = to_utf8(settings_file_path());
+    const std::filesystem::path leftover = settings.string() + ".tmp-4242-0";
+    std::ofstream(settings) << gbk("[收藏]\n地址=" + folder_path().string() + "\n").bytes();
+    std::ofstream(leftover) << "[";
+    load_favourites_folder_setting();
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_EQ(globals.favourites_folder, gbk(folder_path().string()));
 }
 
 }  // namespace

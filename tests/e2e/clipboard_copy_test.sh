@@ -39,13 +39,7 @@ uris=$(xclip -selection clipboard -o -t text/uri-list)
 
 # Lower in the box: the balloon of the copy stands above the point of the first click.
 xdotool mousemove "$box_x" $((box_y + 50)) click 3
-saved=""
-for _ in $(seq 1 40); do
-    saved=$(find "$favourites" -regextype posix-extended -regex '.*/[0-9]{13}\.gif' | head -n 1)
-    [ -n "$saved" ] && break
-    sleep 0.25
-done
-[ -n "$saved" ] || fail "a right click saved no favourite: $(ls "$favourites")"
+wait_for_saved_gif "$favourites"
 cmp -s "$saved" "$first_picture" || fail "the favourite is not the site's first picture"
 
 # The second box holds a PNG: it goes as a bitmap, offered as PNG and BMP files.

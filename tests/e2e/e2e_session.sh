@@ -79,13 +79,14 @@ start_site() {
     fi
 }
 
-# A copy of the program, alone in $work/program, trusting $ca; waits until its main window
-# is shown (the start-up, downloads included, has ended) and sets window, X and Y.
+# A copy of the program, alone in the folder $2 ($work/program when not given), trusting
+# $ca; waits until its main window is shown (the start-up, downloads included, has ended)
+# and sets window, X and Y.
 start_program_copy() {
-    local program=$1
-    mkdir "$work/program"
-    cp "$program" "$work/program/memegrid"
-    (cd / && SSL_CERT_FILE=$ca exec "$work/program/memegrid") >"$work/program.log" 2>&1 &
+    local program=$1 folder=${2:-$work/program}
+    mkdir "$folder"
+    cp "$program" "$folder/memegrid"
+    (cd / && SSL_CERT_FILE=$ca exec "$folder/memegrid") >"$work/program.log" 2>&1 &
     program_pid=$!
     window=$(timeout 60 xdotool search --sync --onlyvisible --name '^main$' | head -n 1) ||
         fail "no main window appeared: $(cat "$work/program.log")"
@@ -101,4 +102,16 @@ wait_for_clipboard_target() {
         [[ $targets == *"$1"* ]] && return 0
         sleep 0.25
     done
+}
+
+# Waits up to 10 s for a GIF favourite (a 13-digit time-stamp name) in the folder $1, sets
+# saved to its path, and fails when none came.
+wait_for_saved_gif() {
+    saved=""
+    for _ in $(seq 1 40); do
+        saved=$(find "$1" -regextype posix-extended -regex '.*/[0-9]{13}\.gif' | head -n 1)
+        [ -n "$saved" ] && return 0
+        sleep 0.25
+    done
+    fail "a right click saved no favourite: $(ls "$1")"
 }

@@ -19,6 +19,41 @@ TEST(GbkLiteral, ConvertsUtf8SourceToGbkBytes) {
     EXPECT_EQ(to_utf8(raw("a\xFF")), "a?");
 }
 
+// File names keep characters GBK lacks, and no GBK text converts differently for it:
+// every byte and pair that GBK reads (the euro sign at 0x80 included, which GB18030 alone
+// would not read) reads the same, and every character GBK writes is written the same.
+TEST(WideGbk, EveryGbkTextConvertsAsGbkDoes) {
+    int read = 0;
+    for (int lead = 0x80; lead <= 0xFE; ++lead) {
+        for (int trail = lead == 0x80 ? -1 : 0x40; trail <= 0xFE; ++trail) {
+            std::string bytes(1, static_cast<char>(lead));
+            if (trail >= 0) bytes += static_cast<char>(trail);
+            const std::string utf8 = to_utf8(raw(bytes));
+            if (utf8.find('?') != std::string::npos) continue;
+            ++read;
+            ASSERT_EQ(from_wide_gbk(raw(bytes)), utf8) << lead << " " << trail;
+        }
+    }
+    EXPECT_GT(read, 21000);
+    int written = 0;
+    for (char32_t code = 0x80; code < 0x10000; ++code) {
+        if (code >= 0xD800 && code < 0xE000) continue;
+        std::string utf8;
+        if (code < 0x800) {
+            utf8 = {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
+        } else {
+            utf8 = {static_cast<char>(0xE0 | (code >> 12)),
+                    static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (code & 0x3F))};
+        }
+        const Text text = gbk(utf8);
+        if (text.bytes().find('?') != std::string::npos) continue;
+        ++written;
+        ASSERT_EQ(to_wide_gbk(utf8), text) << static_cast<unsigned>(code);
+    }
+    EXPECT_GT(written, 21000);
+}
+
 TEST(TextCut, LeftRightMidClampOutOfRangeCounts) {
     Text t = raw("abcdef");
     EXPECT_EQ(text_left(t, 2), raw("ab"));
