@@ -58,7 +58,7 @@ std::optional<Text> QtUserServices::choose_open_file(const Text& title, const Te
         QApplication::activeWindow(), to_qstring(title),
         QFileInfo(to_qstring(file_name)).absolutePath(), qt_file_filter(to_qstring(filter)));
     if (chosen.isEmpty()) return std::nullopt;
-    return text_from(QDir::toNativeSeparators(chosen));
+    return path_from(QDir::toNativeSeparators(chosen));
 }
 
 // The chooser starts at the top of the user's own files, not at the current folder.
