@@ -6,7 +6,9 @@ benchmark, so that a page of the program shows eight pictures of one kind:
     gif50      the site's animated GIFs, each frame shown for 50 ms
     long-gif   500 x 500 GIFs of 150 frames
     big-png    4000 x 4000 PNGs
-    bombs      the site's own picture bombs (site/bombs.py)
+    bombs      the site's own picture bombs (site/bombs.py): pictures that lie about their size
+    cost       pictures that lie about what decoding them costs (site/bombs.py)
+    junk       64 MiB of bytes that are no picture (site/bombs.py)
 
     python3 bench/bench_site.py WORKLOAD [meme_site.py options...]
 """
@@ -139,8 +141,8 @@ def main(argv):
     workload, options = argv[0], argv[1:]
     if workload == "ordinary":
         return meme_site.main(options)
-    if workload == "bombs":
-        return meme_site.main(options + ["--bombs"])
+    if workload in ("bombs", "cost", "junk"):
+        return meme_site.main(options + ["--bombs", {"bombs": "size"}.get(workload, workload)])
     pictures = workload_pictures(workload)
     site_respond = routes.Site.respond
 

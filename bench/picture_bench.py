@@ -14,8 +14,12 @@ are medians of --runs runs, printed next to their ratio to the baseline:
 - pages:   peak resident memory with a page of eight 4000 x 4000 PNGs and with a page of
            eight 500 x 500 GIFs of 150 frames; against the minimal window's memory.
 - bombs:   every picture of the site a picture bomb: time until the window shows, peak
-           resident memory, and how long the program stays busy after a press on next;
-           against the same figures with the ordinary site.
+           resident memory, and how long the program stays busy after a press on next (the
+           window does not repaint meanwhile), and the longest stretch in which the UI thread
+           never waited, from the window's first showing on; against the same figures with the
+           ordinary site.
+- cost:    the same with every PNG and JPEG a picture that lies about its decoding cost.
+- junk:    the same with every picture 64 MiB of junk.
 - decode:  each bomb file decoded on its own (bench/picture_decode_bench), time and peak
            memory, next to an ordinary picture of the same kind.
 
@@ -30,6 +34,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -90,7 +95,7 @@ def site(workload, port):
         process.wait()
 
 
-def visible_window(pid, display, timeout=60):
+def visible_window(pid, display, timeout=300):
     deadline = time.time() + timeout
     while time.time() < deadline:
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
@@ -120,7 +125,40 @@ def launched(command, display, ca=None):
             process.wait()
 
 
-def busy_after(pid, action, window=0.5, busy_share=0.25, limit=60):
+class FreezeWatch:
+    """Samples the program's main thread, its UI thread, every 10 ms from the start and keeps
+    the longest stretch in which it was never seen waiting: the window does not repaint
+    during such a stretch. A thread that waits for the network counts as waiting; one that
+    is runnable but not given a core (a loaded machine) counts as busy."""
+
+    def __init__(self, pid):
+        self.pid, self.longest, self.running = pid, 0.0, True
+        self.thread = threading.Thread(target=self.watch, daemon=True)
+        self.thread.start()
+
+    def watch(self):
+        busy_since = None
+        while self.running:
+            try:
+                state = pathlib.Path(f"/proc/{self.pid}/stat").read_text().rsplit(")", 1)[1].split()[0]
+            except OSError:
+                break
+            now = time.time()
+            if state in "RD":
+                busy_since = busy_since or now
+            elif busy_since is not None:
+                self.longest, busy_since = max(self.longest, now - busy_since), None
+            time.sleep(0.01)
+        if busy_since is not None:
+            self.longest = max(self.longest, time.time() - busy_since)
+
+    def stop(self):
+        self.running = False
+        self.thread.join()
+        return self.longest
+
+
+def busy_after(pid, action, window=0.5, busy_share=0.25, limit=300):
     """Seconds from the action until the process's CPU use over `window` seconds falls below
     `busy_share` of a core: how long the program stays busy (its animations stay below)."""
     start = time.time()
@@ -150,6 +188,7 @@ def idle_figures(command, display, ca, seconds, settle):
 
 def program_figures(program, display, ca, settle, press_next):
     with launched([program], display, ca) as (process, window, shown):
+        freezes = FreezeWatch(process.pid)
         time.sleep(settle)
         figures = {"shown": shown, "rss": mib(process.pid, "VmRSS")}
         if press_next and window:
@@ -162,6 +201,7 @@ def program_figures(program, display, ca, settle, press_next):
             figures["busy"] = busy_after(process.pid, click)
             time.sleep(1)
         figures["peak"] = mib(process.pid, "VmHWM")
+        figures["freeze"] = freezes.stop()
         return figures
 
 
@@ -181,7 +221,7 @@ def main(argv=None):
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=20)
     parser.add_argument("--settle", type=float, default=6, help="seconds before measuring")
-    parser.add_argument("--only", default="idle,rest,pages,bombs,decode")
+    parser.add_argument("--only", default="idle,rest,pages,bombs,cost,junk,decode")
     arguments = parser.parse_args(argv)
     program = str(arguments.program or arguments.build / "memegrid")
     minimal = [str(arguments.build / "minimal_qt_window")]
@@ -203,9 +243,13 @@ def main(argv=None):
                   f"ratio {ratio(max(cpu, 0.01), max(base_cpu, 0.01))}), {median(figures, 'ctx'):7.1f} switches/s, "
                   f"resident {median(figures, 'rss'):7.1f} MiB ({ratio(median(figures, 'rss'), base_rss)})")
 
-        if "rest" in wanted or "bombs" in wanted:
+        hostile_sites = [(workload, label) for workload, label in
+                         (("bombs", "bomb site"), ("cost", "cost-bomb site"), ("junk", "junk site"))
+                         if workload in wanted]
+        if "rest" in wanted or hostile_sites:
             with site("ordinary", arguments.port) as ca:
-                ordinary = [program_figures(program, display, ca, arguments.settle, "bombs" in wanted) for _ in runs]
+                ordinary = [program_figures(program, display, ca, arguments.settle, bool(hostile_sites))
+                            for _ in runs]
             rss = median(ordinary, "rss")
             print(f"at rest, ordinary site: resident {rss:7.1f} MiB ({ratio(rss, base_rss)} the minimal window's)")
 
@@ -217,13 +261,14 @@ def main(argv=None):
                 print(f"{label}: peak resident {peak:7.1f} MiB ({ratio(peak, base_rss)} the minimal window's), "
                       f"resident after {median(figures, 'rss'):7.1f} MiB")
 
-        if "bombs" in wanted:
-            with site("bombs", arguments.port) as ca:
+        for workload, site_label in hostile_sites:
+            with site(workload, arguments.port) as ca:
                 bombed = [program_figures(program, display, ca, arguments.settle, True) for _ in runs]
             for key, label, unit in (("shown", "window shown after", "s"), ("peak", "peak resident", "MiB"),
-                                     ("busy", "busy after next", "s")):
+                                     ("busy", "busy after next", "s"), ("freeze", "longest freeze", "s")):
                 value, base = median(bombed, key), median(ordinary, key)
-                print(f"bomb site: {label} {value:8.2f} {unit} (ordinary site {base:8.2f} {unit}, ratio {ratio(value, base)})")
+                print(f"{site_label}: {label} {value:8.2f} {unit} (ordinary site {base:8.2f} {unit}, "
+                      f"ratio {ratio(value, base)})")
 
     if "decode" in wanted:
         folder = pathlib.Path(tempfile.mkdtemp(prefix="picture-bench-bombs-"))

@@ -4,6 +4,7 @@
 
 #include "app/window_names.h"
 #include "browse/panel_controls.h"
+#include "pictures/picture_decoding.h"
 #include "runtime/byte_set.h"
 #include "runtime/text_ops.h"
 #include "runtime/window.h"
@@ -28,7 +29,12 @@ void show_eight(const GridPanelControls& panel, const TextList& list, int start)
     }
     std::array<ByteSet, pictures_per_page> pictures;
     for (int i = 1; i <= pictures_per_page; ++i) {
-        pictures[i - 1] = http_download_bytes(picture_download_address(list.at(start + i - 1)));
+        ByteSet downloaded = http_download_bytes(picture_download_address(list.at(start + i - 1)));
+        // Bytes that hold no picture (an error page, junk, a broken file) are dropped at once,
+        // as a failed download: their box shows none and its presses say so, and eight
+        // downloads of junk never wait together for the boxes.
+        if (picture_object_from_bytes(downloaded).has_bitmap())
+            pictures[i - 1] = std::move(downloaded);
         set_property(main_window, panel.progress_bar, property::progress_position, (i + 1) * 10);
     }
     for (int i = 1; i <= pictures_per_page; ++i) {

@@ -1,6 +1,8 @@
 // JPEG through libjpeg(-turbo): decoded straight into BGRA, CMYK pictures converted here.
 // A libjpeg error jumps back out of the decoder; a file that ends early counts as an error
-// too, where libjpeg would otherwise fill the missing rows with grey.
+// too, where libjpeg would otherwise fill the missing rows with grey, and so does a file of
+// more scans than the picture's size allows.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 
@@ -19,6 +21,23 @@ struct JpegErrorExit {
 
 [[noreturn]] void leave_decoder(j_common_ptr info) {
     std::longjmp(reinterpret_cast<JpegErrorExit*>(info->err)->jump, 1);
+}
+
+// Counts the scans as libjpeg reads them: it is called between rows of blocks, so at most
+// one scan beyond the bound is decoded.
+struct ScanBound {
+    jpeg_progress_mgr monitor;
+    int most_scans = 0;
+};
+
+int most_scans(long long width, long long height) {
+    return static_cast<int>(
+        std::min<long long>(max_jpeg_scans, max_jpeg_scan_pixels / (width * height)));
+}
+
+void check_scan_bound(j_common_ptr info) {
+    const int scan = reinterpret_cast<j_decompress_ptr>(info)->input_scan_number;
+    if (scan > reinterpret_cast<ScanBound*>(info->progress)->most_scans) leave_decoder(info);
 }
 
 // Warnings (level -1) about data that ends early stop the decoding; libjpeg mends other
@@ -43,8 +62,9 @@ void cmyk_row_to_bgra(const std::uint8_t* cmyk, std::uint8_t* bgra, int width, b
 }
 
 // Runs the decoder; locals that must survive a longjmp live in the caller.
-bool run_jpeg_decoder(jpeg_decompress_struct& info, JpegErrorExit& errors, const ByteSet& bytes,
-                      PictureBitmap& bitmap, std::vector<std::uint8_t>& cmyk_row) {
+bool run_jpeg_decoder(jpeg_decompress_struct& info, JpegErrorExit& errors, ScanBound& scans,
+                      const ByteSet& bytes, PictureBitmap& bitmap,
+                      std::vector<std::uint8_t>& cmyk_row) {
     if (setjmp(errors.jump)) return false;
     jpeg_create_decompress(&info);
     // libjpeg's own buffers (a progressive picture keeps every coefficient) stay within the
@@ -53,6 +73,8 @@ bool run_jpeg_decoder(jpeg_decompress_struct& info, JpegErrorExit& errors, const
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
     if (!picture_size_allowed(info.image_width, info.image_height)) return false;
+    scans.most_scans = most_scans(info.image_width, info.image_height);
+    info.progress = &scans.monitor;
 
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
@@ -80,9 +102,11 @@ std::optional<PictureBitmap> decode_jpeg(const ByteSet& bytes) {
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = leave_decoder;
     errors.manager.emit_message = on_jpeg_message;
+    ScanBound scans{};
+    scans.monitor.progress_monitor = check_scan_bound;
     PictureBitmap bitmap;
     std::vector<std::uint8_t> cmyk_row;
-    const bool decoded = run_jpeg_decoder(info, errors, bytes, bitmap, cmyk_row);
+    const bool decoded = run_jpeg_decoder(info, errors, scans, bytes, bitmap, cmyk_row);
     jpeg_destroy_decompress(&info);
     if (!decoded) return std::nullopt;
     return bitmap;

@@ -60,6 +60,14 @@ inline constexpr std::int64_t max_picture_pixels = max_decoded_bytes / 4;
 inline constexpr int max_picture_frames = 2000;
 inline constexpr std::int64_t max_animation_pixels = std::int64_t{1} << 27;
 
+// A JPEG's scans are bounded: decoding walks every block of the picture once a scan, so a
+// small file of thousands of empty scans costs as much CPU as thousands of pictures. A
+// picture may have at most max_jpeg_scans scans, and no more than make its pixels times its
+// scans max_jpeg_scan_pixels (32 scans at max_picture_pixels); one beyond is no picture.
+// Encoders write 1 (baseline) to a few dozen.
+inline constexpr int max_jpeg_scans = 1000;
+inline constexpr std::int64_t max_jpeg_scan_pixels = 32 * max_picture_pixels;
+
 // A GIF frame delay of 10 ms or less (0 or 1 hundredth of a second) plays as this, as web
 // browsers play it.
 inline constexpr int short_gif_delay_replacement_ms = 100;

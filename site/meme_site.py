@@ -6,7 +6,7 @@ and group pages that memegrid reads. It is the demo's default site and the tests
     python3 site/meme_site.py [--port 18765] [--announced-version 1.7] [--idle-exit SECONDS]
                               [--state-dir DIR] [--read-count N] [--garbage [raw|http|html]]
                               [--hostile drip[:BYTES[:SECONDS[:LENGTH]]]|stall|endless] [--hostile-match REGEX]
-                              [--bombs] [--log]
+                              [--bombs [size|cost|junk]] [--log]
 
 Its first line on stdout is "port N" (the port it listens on, useful with --port 0), its
 second "ca PATH" (the CA certificate to trust through SSL_CERT_FILE). See docs/site.md.
@@ -67,8 +67,10 @@ def parse_arguments(argv):
                         help="answer slowly, never, or without end (also MEME_SITE_HOSTILE; off by default)")
     parser.add_argument("--hostile-match", metavar="REGEX", default=os.environ.get("MEME_SITE_HOSTILE_MATCH") or None,
                         help="only addresses this finds get hostile answers (also MEME_SITE_HOSTILE_MATCH)")
-    parser.add_argument("--bombs", action="store_true", default=os.environ.get("MEME_SITE_BOMBS") == "1",
-                        help="answer every uploaded picture with a picture bomb (also MEME_SITE_BOMBS=1)")
+    parser.add_argument("--bombs", nargs="?", const="size", choices=bombs.KINDS,
+                        default="size" if os.environ.get("MEME_SITE_BOMBS") == "1" else None,
+                        help="answer every uploaded picture with a picture bomb: one that declares a huge size "
+                             "(the default kind; also MEME_SITE_BOMBS=1), one that lies about its cost, or junk")
     parser.add_argument("--log", action="store_true", help="log every request on stderr")
     arguments = parser.parse_args(argv)
     if arguments.hostile is not None and arguments.hostile_match is not None:
@@ -99,7 +101,7 @@ def main(argv=None):
     elif arguments.garbage == "html":
         responder = garbage.BrokenSite(site).respond
     if arguments.bombs:
-        responder = bombs.wrap(responder, site.pictures)
+        responder = bombs.wrap(responder, site.pictures, arguments.bombs)
 
     try:
         httpd = server.OnePortServer(arguments.port, responder, server.tls_context(certificate, key),

@@ -401,6 +401,34 @@ class ModeTest(unittest.TestCase):
             self.assertLess(len(body), 300_000)
             self.assertGreater(declared_pixels(body), 2 ** 24, url)
 
+    def test_cost_bombs_are_small_pngs_of_text_chunks_and_jpegs_of_many_scans(self):
+        site = self.run_site("--bombs", "cost")
+        bodies = {}
+        for url in extract_image_urls(site.page("/photo/list/?page=1"))[:8]:
+            status, _, body = site.get(download_address(url))
+            self.assertEqual(status, 200)
+            bodies.setdefault(url.rsplit(".", 1)[1], body)
+        png, jpeg = bodies["png"], bodies["jpg"]
+        self.assertTrue(png.startswith(b"\x89PNG"))
+        self.assertEqual(png.count(b"zTXt"), 100)
+        self.assertEqual(declared_pixels(png), 64 * 64)
+        self.assertTrue(jpeg.startswith(b"\xff\xd8") and b"\xff\xc2" in jpeg)
+        self.assertEqual(jpeg.count(b"\xff\xda"), 20_000)
+        for body in (png, jpeg):
+            self.assertLess(len(body), 800_000)
+        pool = {picture.read_bytes() for picture in (HERE / "pictures").glob("*.*")}
+        self.assertIn(bodies["gif"], pool)  # GIF and BMP pictures stay the site's own
+        self.assertIn(bodies["bmp"], pool)
+
+    def test_junk_is_64_mib_behind_the_first_bytes_of_a_picture_kind_or_none(self):
+        site = self.run_site("--bombs", "junk")
+        starts = set()
+        for url in extract_image_urls(site.page("/photo/list/?page=1"))[:2]:
+            status, _, body = site.get(download_address(url))
+            self.assertEqual((status, len(body)), (200, 64 << 20))
+            starts.add(body[:3])
+        self.assertEqual(len(starts), 2)
+
     def test_idle_exit_stops_the_server(self):
         site = SiteProcess(STATE.name, idle_exit=0.5)
         try:

@@ -66,7 +66,18 @@ ByteSet bytes_of(std::string_view text) {
     return ByteSet(text.begin(), text.end());
 }
 
-// Serves "picture /N" for every path /N and notes, for every request, the panel's progress
+// What the server answers for a path: a one-pixel GIF whose colour is the path's number, or
+// for /9 a page that is no picture.
+std::string answer_for(const std::string& path) {
+    if (path == "/9") return "<html>no picture here</html>";
+    const char shade = static_cast<char>(std::stoi(path.substr(1)));
+    const char gif[] = {'G', 'I',   'F',   '8',   '9', 'a', 1, 0,    1, 0, '\x80', 0,
+                        0,   shade, shade, shade, 0,   0,   0, ',',  0, 0, 0,      0,
+                        1,   0,     1,     0,     0,   2,   2, 0x44, 1, 0, ';'};
+    return std::string(gif, sizeof gif);
+}
+
+// Serves answer_for(/N) for every path /N and notes, for every request, the panel's progress
 // and whether any box had changed. The UI thread is blocked in the download while the
 // server answers, so reading the window from the server's thread does not race with it.
 class WatchingPictureServer {
@@ -83,7 +94,7 @@ class WatchingPictureServer {
                       box_changed_early = true;
                   }
               }
-              return http_reply("HTTP/1.1 200 OK", "picture " + paths.back());
+              return http_reply("HTTP/1.1 200 OK", answer_for(paths.back()));
           }) {}
 
     std::string host() const { return "127.0.0.1:" + std::to_string(server_.port()); }
@@ -108,7 +119,7 @@ TEST_F(GridFill, DownloadsEntriesFromStartOneByOneThenFillsTheBoxesTogether) {
         const std::string host = server.host();
         // Entries 3 to 10 are shown, in the address shapes the site writes. Entry 6 holds
         // "http" in its query, so it gets no prefix and cannot be downloaded; entry 8 names a
-        // host that is down.
+        // host that is down; entry 9 answers a page that is no picture, which is not kept.
         const TextList list{
             Text::from_bytes("//" + host + "/1"),
             Text::from_bytes("//" + host + "/2"),
@@ -129,10 +140,9 @@ TEST_F(GridFill, DownloadsEntriesFromStartOneByOneThenFillsTheBoxesTogether) {
         // failed downloads counted too.
         EXPECT_EQ(server.progress_seen, (std::vector<int>{10, 20, 30, 50, 70, 80}));
         EXPECT_FALSE(server.box_changed_early);
-        const char* shown[] = {"/3", "/4", "/5", nullptr, "/7", nullptr, "/9", "/10"};
+        const char* shown[] = {"/3", "/4", "/5", nullptr, "/7", nullptr, nullptr, "/10"};
         for (int i = 1; i <= 8; ++i) {
-            const ByteSet expected =
-                shown[i - 1] ? bytes_of(std::string("picture ") + shown[i - 1]) : ByteSet{};
+            const ByteSet expected = shown[i - 1] ? bytes_of(answer_for(shown[i - 1])) : ByteSet{};
             EXPECT_EQ(picture(panel, i), expected) << i;
         }
         EXPECT_EQ(progress(panel), 100);

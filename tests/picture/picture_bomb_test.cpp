@@ -1,15 +1,10 @@
 // Crafted pictures of a few bytes that declare far more than they hold: each gives no
 // picture, and decoding it never takes memory of the size it declares.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
-#include <cstring>
-#include <fstream>
-#include <string>
-
 #include "pictures/picture_decoding.h"
+#include "tests/picture/decoding_child.h"
 #include "tests/picture/sample_pictures.h"
 
 namespace {
@@ -107,49 +102,6 @@ ByteSet cut_in_last_frame(ByteSet gif) {
     return gif;
 }
 
-struct Outcome {
-    bool picture = false;
-    bool still = false;
-    long peak_added_kib = 0;
-};
-
-long peak_kib() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
-// Decodes in a child process, whose peak resident memory starts from where it is, so that
-// what the decoding takes shows however much earlier tests took.
-Outcome decode_in_child(const ByteSet& bytes) {
-    int channel[2];
-    if (pipe(channel) != 0) return {true, true, -1};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        std::ofstream("/proc/self/clear_refs") << "5";  // the peak restarts from now
-        const long before = peak_kib();
-        Outcome outcome;
-        // As a picture box decodes: frame by frame, keeping none at the file's size.
-        outcome.picture = decode_picture_frames(bytes, [](PictureFrame&) { return true; });
-        outcome.still = picture_object_from_bytes(bytes).has_bitmap();
-        outcome.peak_added_kib = peak_kib() - before;
-        const ssize_t written = write(channel[1], &outcome, sizeof outcome);
-        _exit(written == sizeof outcome ? 0 : 1);
-    }
-    close(channel[1]);
-    Outcome outcome{true, true, -1};
-    const ssize_t got = read(channel[0], &outcome, sizeof outcome);
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (got != sizeof outcome || !WIFEXITED(status)) return {true, true, -1};
-    return outcome;
-}
-
 TEST(PictureBomb, EveryKindOfLieGivesNoPictureWithoutTakingWhatItDeclares) {
     const ByteSet png_8192 = png_declaring(8192, 8192);
     const ByteSet jpeg_16000 = jpeg_declaring(16000, 16000);
@@ -181,7 +133,7 @@ TEST(PictureBomb, EveryKindOfLieGivesNoPictureWithoutTakingWhatItDeclares) {
     for (const auto& bomb : bombs) {
         SCOPED_TRACE(bomb.lie);
         EXPECT_LT(bomb.bytes.size(), 100'000u);
-        const Outcome outcome = decode_in_child(bomb.bytes);
+        const DecodingOutcome outcome = decode_in_child(bomb.bytes);
         EXPECT_FALSE(outcome.picture);
         EXPECT_FALSE(outcome.still);
         EXPECT_GE(outcome.peak_added_kib, 0) << "the decoding child failed";
