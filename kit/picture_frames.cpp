@@ -67,7 +67,8 @@ QImage in_8bit_form(const QImage& frame) {
             }
             if (qAlpha(pixel) != 255 && pixel != 0) return QImage();
             std::size_t slot = (pixel * 0x9E3779B1u) >> 22;  // 10 bits of a Fibonacci hash
-            while (indexes[slot] >= 0 && keys[slot] != pixel) slot = (slot + 1) % slot_count;
+            while (indexes[slot] >= 0 && keys[slot] != pixel)
+                slot = (slot + 1) % slot_count;
             if (indexes[slot] < 0) {
                 if (colours.size() == 256) return QImage();
                 keys[slot] = pixel;

@@ -209,7 +209,8 @@ TEST(PictureFrames, FramesAreKeptAtTheComposedSizeWithinTheBudget) {
         shown.fill(frame.pixel(0, 0));
         return shown;
     };
-    const std::vector<kit::KeptFrame> frames = kit::keep_frames(gif, {150, 180}, compose, 1 << 20, false);
+    const std::vector<kit::KeptFrame> frames =
+        kit::keep_frames(gif, {150, 180}, compose, 1 << 20, false);
     ASSERT_EQ(frames.size(), 4u);
     EXPECT_EQ(decoded_sizes, std::vector<QSize>(4, QSize(400, 400)));
     for (const kit::KeptFrame& frame : frames) {
@@ -225,10 +226,12 @@ TEST(PictureFrames, FramesAreKeptAtTheComposedSizeWithinTheBudget) {
     const std::size_t one_frame = 150 * 180 * 4;
     EXPECT_EQ(kit::keep_frames(gif, {150, 180}, compose, 2 * one_frame, false).size(), 3u);
     EXPECT_EQ(kit::keep_frames(gif, {150, 180}, compose, 0, false).size(), 2u);
-    const std::vector<kit::KeptFrame> first = kit::keep_frames(gif, {150, 180}, compose, 1 << 20, true);
+    const std::vector<kit::KeptFrame> first =
+        kit::keep_frames(gif, {150, 180}, compose, 1 << 20, true);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first.front().delay_ms, 0);
-    EXPECT_TRUE(kit::keep_frames(gif.left(gif.size() - 20), {150, 180}, compose, 1 << 20, false).empty());
+    EXPECT_TRUE(
+        kit::keep_frames(gif.left(gif.size() - 20), {150, 180}, compose, 1 << 20, false).empty());
 }
 
 // The number of the frame a counting GIF shows, composed into a fitted 150 x 180 box.
@@ -260,9 +263,9 @@ TEST(PicturePlayer, LongAnimationPlaysEveryFrameInOrderWithinTheBudgetAtEitherPi
             shown.fill(Qt::white);
             QPainter painter(&shown);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(kit::picture_placement(frame.size(), QRect(QPoint(), box),
-                                                     kit::display_fitted),
-                              frame);
+            painter.drawImage(
+                kit::picture_placement(frame.size(), QRect(QPoint(), box), kit::display_fitted),
+                frame);
             return shown;
         };
 

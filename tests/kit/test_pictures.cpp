@@ -21,9 +21,9 @@ namespace {
 
 // Writes the frames of a GIF whose every frame covers the screen with one colour table, row
 // by row from frame_row(frame, y, row).
-QByteArray gif_with_frames(QSize size, const std::vector<GifColorType>& palette, int frame_count,
-                           int delay_cs,
-                           const std::function<void(int, int, std::vector<GifPixelType>&)>& frame_row) {
+QByteArray gif_with_frames(
+    QSize size, const std::vector<GifColorType>& palette, int frame_count, int delay_cs,
+    const std::function<void(int, int, std::vector<GifPixelType>&)>& frame_row) {
     QByteArray bytes;
     int error = 0;
     GifFileType* gif = EGifOpen(
@@ -75,7 +75,8 @@ QByteArray counting_gif(QSize size, int frame_count) {
     // Colour k is red k, so that a frame's number reads back from its red.
     std::vector<GifColorType> palette(256);
     for (int k = 0; k < 256; ++k)
-        palette[k] = GifColorType{static_cast<GifByteType>(k), 128, static_cast<GifByteType>(255 - k)};
+        palette[k] =
+            GifColorType{static_cast<GifByteType>(k), 128, static_cast<GifByteType>(255 - k)};
     return gif_with_frames(size, palette, frame_count, 5,
                            [&](int frame, int y, std::vector<GifPixelType>& row) {
                                const int index = y < size.height() / 2 ? frame % 250 : frame / 250;
