@@ -86,26 +86,28 @@ std::size_t bytes_held(const QImage& image) {
     return static_cast<std::size_t>(image.sizeInBytes()) + sizeof(QRgb) * image.colorCount();
 }
 
-// Composes frames kept at their own size when all of them composed take no more than
-// max_kept_bytes; frames that share an image share its composed one.
-void compose_when_all_fit(std::vector<KeptFrame>& frames, const FrameComposer& compose,
-                          std::size_t composed_bytes, std::size_t max_kept_bytes) {
-    std::size_t distinct = 0;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        if (i == 0 || frames[i].image.cacheKey() != frames[i - 1].image.cacheKey()) ++distinct;
-    }
-    if (distinct > 1 && distinct * composed_bytes > max_kept_bytes) return;
+// Composes frames kept at their own size, first to last, as long as the kept frames stay
+// within max_kept_bytes, so that as many frames as fit are shown by a copy; frames that
+// share an image share its composed one. A still picture is always composed.
+void compose_while_they_fit(std::vector<KeptFrame>& frames, const FrameComposer& compose,
+                            std::size_t composed_bytes, std::size_t kept_bytes,
+                            std::size_t max_kept_bytes) {
     qint64 previous_key = 0;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         KeptFrame& frame = frames[i];
         const qint64 key = frame.image.cacheKey();
         if (i > 0 && key == previous_key) {
             frame.image = frames[i - 1].image;
-        } else {
-            frame.image = frame.shown(compose);
+            frame.composed = frames[i - 1].composed;
+            continue;
         }
-        frame.composed = true;
         previous_key = key;
+        if (frame.composed) continue;
+        const std::size_t kept_after = kept_bytes - bytes_held(frame.image) + composed_bytes;
+        if (frames.size() > 1 && kept_after > max_kept_bytes) return;
+        frame.image = frame.shown(compose);
+        frame.composed = true;
+        kept_bytes = kept_after;
     }
 }
 
@@ -147,7 +149,7 @@ std::vector<KeptFrame> keep_frames(const QByteArray& bytes, QSize composed_size,
     });
     if (!decoded) return {};
     if (frames.size() == 1) frames.front().delay_ms = 0;
-    compose_when_all_fit(frames, compose, 4 * composed_pixels, max_kept_bytes);
+    compose_while_they_fit(frames, compose, 4 * composed_pixels, kept_bytes, max_kept_bytes);
     return frames;
 }
 

@@ -31,10 +31,11 @@ struct KeptFrame {
 //
 // A frame whose picture is larger than composed_size is composed at once. A smaller one is
 // kept at its own size, in 8-bit form when its colours allow (as a GIF's always do), which
-// takes a quarter of the composed bytes or less; if all the frames then fit max_kept_bytes
-// composed, they are composed after all, so that showing one is a copy. Frames beyond
-// max_kept_bytes together are not kept, so a very long animation plays its beginning. A
-// frame equal to the one before shares its image.
+// takes a quarter of the composed bytes or less; then as many frames as max_kept_bytes
+// allows, from the first, are composed after all, so that showing them is a copy (all of
+// them for a still picture or a short animation). Frames beyond max_kept_bytes together
+// are not kept, so a very long animation plays its beginning. A frame equal to the one
+// before shares its image.
 std::vector<KeptFrame> keep_frames(const QByteArray& bytes, QSize composed_size,
                                    const FrameComposer& compose, std::size_t max_kept_bytes,
                                    bool first_only);

@@ -1,11 +1,14 @@
 #include <QBuffer>
 #include <QPainter>
+#include <algorithm>
+#include <optional>
 
 #include "kit/animation_clock.h"
 #include "kit/picture_frames.h"
 #include "kit/picture_placement.h"
 #include "kit/picture_player.h"
 #include "kit_fixture.h"
+#include "pictures/picture_decoding.h"
 
 namespace {
 
@@ -247,7 +250,7 @@ TEST(PicturePlayer, LongAnimationPlaysEveryFrameInOrderWithinTheBudgetAtEitherPi
     struct Case {
         int frame_count;
         qreal pixel_ratio;
-        bool composed;  // all frames fit the budget composed, so showing one is a copy
+        bool all_composed;  // all frames fit the budget composed, so showing one is a copy
     };
     const Case cases[] = {{300, 1, false}, {300, 2, false}, {40, 1, true}, {40, 2, true}};
     for (const Case& c : cases) {
@@ -273,11 +276,21 @@ TEST(PicturePlayer, LongAnimationPlaysEveryFrameInOrderWithinTheBudgetAtEitherPi
             kit::keep_frames(gif, image_size, compose, kit::max_kept_frame_bytes, false);
         ASSERT_EQ(kept.size(), std::size_t(c.frame_count));
         std::size_t kept_bytes = 0;
+        int composed_frames = 0;
         for (const kit::KeptFrame& frame : kept) {
-            EXPECT_EQ(frame.composed, c.composed);
+            composed_frames += frame.composed;
             kept_bytes += frame.image.sizeInBytes() + sizeof(QRgb) * frame.image.colorCount();
         }
         EXPECT_LE(kept_bytes, kit::max_kept_frame_bytes);
+        EXPECT_EQ(composed_frames == c.frame_count, c.all_composed) << composed_frames;
+        EXPECT_TRUE(kept.front().composed);  // the budget left over holds the first frames
+
+        const auto first_small = std::find_if(kept.begin(), kept.end(),
+                                              [](const auto& frame) { return !frame.composed; });
+        const int first_kept_small =
+            first_small == kept.end() ? -1 : static_cast<int>(first_small - kept.begin());
+        std::optional<DecodedPicture> decoded = decode_picture(ByteSet(gif.begin(), gif.end()));
+        ASSERT_TRUE(decoded);
 
         kit::PicturePlayer player([] {});
         player.show(gif, true);
@@ -289,9 +302,14 @@ TEST(PicturePlayer, LongAnimationPlaysEveryFrameInOrderWithinTheBudgetAtEitherPi
             ASSERT_NE(shown, nullptr);
             ASSERT_EQ(shown->size(), image_size);
             ASSERT_EQ(number_shown(*shown), step % c.frame_count) << "step " << step;
-            if (step == 0) {
-                // Kept in whatever form, a frame shows the pixels of the decoded frame composed.
-                EXPECT_EQ(*shown, compose(kit::first_frame(gif)));
+            if (step == 0 || step == first_kept_small) {
+                // Composed when kept or when it comes due, a frame shows the pixels of the
+                // decoded frame composed.
+                PictureFrame& frame = decoded->frames[step];
+                const QImage whole(frame.bgra.data(), frame.width, frame.height,
+                                   QImage::Format_ARGB32);
+                EXPECT_EQ(*shown,
+                          compose(whole.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
             }
             tick += 60'000;  // whatever its delay, the next frame is due
             clock.advance_to(tick);
