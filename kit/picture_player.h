@@ -1,7 +1,7 @@
 // The frames a picture box shows: a still picture, or an animated GIF stepping through its
 // frames on the kit's animation clock with each frame's own delay, over and over. The frames
-// are kept for the box's size when first asked for: composed as the box shows them when
-// they fit the budget so, else at the picture's own size, in 8-bit form, each composed as
+// are kept for the box's size when first asked for: composed as the box shows them as far
+// as the budget allows, the rest at the picture's own size in 8-bit form, each composed as
 // it comes due (picture_frames.h).
 #pragma once
 
@@ -20,8 +20,8 @@ namespace kit {
 
 // What the kept frames of one animation may take together, besides the one frame composed
 // when it comes due; the frames beyond are not kept and the animation plays its beginning.
-// Kept in 8-bit form, 24 MiB hold over 1000 frames of a GIF of a grid box's size (150 x 150) at
-// any pixel ratio.
+// In 8-bit form, 24 MiB hold over 1000 frames of a GIF of a grid box's size (150 x 150)
+// at any pixel ratio.
 inline constexpr std::size_t max_kept_frame_bytes = std::size_t{24} << 20;
 
 class PicturePlayer : private Animated {
