@@ -13,6 +13,9 @@ are medians of --runs runs, printed next to their ratio to the baseline:
 - rest:    resident memory at rest with the ordinary site; against the minimal window's.
 - pages:   peak resident memory with a page of eight 4000 x 4000 PNGs and with a page of
            eight 500 x 500 GIFs of 150 frames; against the minimal window's memory.
+- grid:    with a page of eight 150 x 150 GIFs of 300 frames at 50 ms, at pixel ratio 1
+           and 2 (QT_SCALE_FACTOR, on a screen large enough for the doubled window): CPU
+           over --seconds, peak and resident memory; against the minimal window's.
 - bombs:   every picture of the site a picture bomb: time until the window shows, peak
            resident memory, and how long the program stays busy after a press on next (the
            window does not repaint meanwhile), and the longest stretch in which the UI thread
@@ -64,9 +67,9 @@ def switches(pid):
 
 
 @contextlib.contextmanager
-def xvfb():
+def xvfb(screen="1024x768x24"):
     display = next(n for n in range(140, 400) if not pathlib.Path(f"/tmp/.X{n}-lock").exists())
-    server = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+    server = subprocess.Popen(["Xvfb", f":{display}", "-screen", "0", screen, "-nolisten", "tcp"],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         deadline = time.time() + 10
@@ -107,8 +110,8 @@ def visible_window(pid, display, timeout=300):
 
 
 @contextlib.contextmanager
-def launched(command, display, ca=None):
-    env = {**os.environ, "DISPLAY": display, "QT_QPA_PLATFORM": "xcb"}
+def launched(command, display, ca=None, scale=1):
+    env = {**os.environ, "DISPLAY": display, "QT_QPA_PLATFORM": "xcb", "QT_SCALE_FACTOR": str(scale)}
     if ca:
         env["SSL_CERT_FILE"] = ca
     started = time.time()
@@ -175,8 +178,8 @@ def busy_after(pid, action, window=0.5, busy_share=0.25, limit=300):
     return limit
 
 
-def idle_figures(command, display, ca, seconds, settle):
-    with launched(command, display, ca) as (process, _, _):
+def idle_figures(command, display, ca, seconds, settle, scale=1):
+    with launched(command, display, ca, scale) as (process, _, _):
         time.sleep(settle)
         cpu, ctx, start = cpu_seconds(process.pid), switches(process.pid), time.time()
         time.sleep(seconds)
@@ -221,7 +224,7 @@ def main(argv=None):
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=20)
     parser.add_argument("--settle", type=float, default=6, help="seconds before measuring")
-    parser.add_argument("--only", default="idle,rest,pages,bombs,cost,junk,decode")
+    parser.add_argument("--only", default="idle,rest,pages,grid,bombs,cost,junk,decode")
     arguments = parser.parse_args(argv)
     program = str(arguments.program or arguments.build / "memegrid")
     minimal = [str(arguments.build / "minimal_qt_window")]
@@ -260,6 +263,16 @@ def main(argv=None):
                 peak = median(figures, "peak")
                 print(f"{label}: peak resident {peak:7.1f} MiB ({ratio(peak, base_rss)} the minimal window's), "
                       f"resident after {median(figures, 'rss'):7.1f} MiB")
+
+        if "grid" in wanted:
+            for scale in (1, 2):
+                with xvfb("2048x1536x24") as large, site("grid-gif", arguments.port) as ca:
+                    figures = [idle_figures([program], large, ca, arguments.seconds, arguments.settle, scale)
+                               for _ in runs]
+                cpu, peak = median(figures, "cpu"), median(figures, "peak")
+                print(f"eight 150x150 GIFs of 300 frames at ratio {scale}: CPU {cpu:6.2f} % of a core "
+                      f"(+{cpu - base_cpu:5.2f} points), peak resident {peak:7.1f} MiB ({ratio(peak, base_rss)} "
+                      f"the minimal window's), resident {median(figures, 'rss'):7.1f} MiB")
 
         for workload, site_label in hostile_sites:
             with site(workload, arguments.port) as ca:

@@ -68,8 +68,14 @@ QImage PictureBox::compose(const QImage& frame, qreal pixel_ratio) const {
     shown.fill(Qt::transparent);
     QPainter painter(&shown);
     paint_skin(painter);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(picture_placement(frame.size(), rect(), display_mode_), frame);
+    // Drawn at its own size on whole pixels, a picture gives the same pixels without the
+    // smooth transform, many times faster: frames composed as they come due are drawn so.
+    const QRect place = picture_placement(frame.size(), rect(), display_mode_);
+    const QRectF on_image(QPointF(place.topLeft()) * pixel_ratio,
+                          QSizeF(place.size()) * pixel_ratio);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                          on_image != QRectF(on_image.toRect()) || on_image.size() != frame.size());
+    painter.drawImage(place, frame);
     return shown;
 }
 

@@ -1,6 +1,8 @@
 #include "kit/picture_frames.h"
 
+#include <QList>
 #include <QRgb>
+#include <array>
 
 #include "pictures/picture_decoding.h"
 #include "runtime/byte_set.h"
@@ -28,36 +30,126 @@ QImage premultiplied_view(PictureBitmap& bitmap) {
                   QImage::Format_ARGB32_Premultiplied);
 }
 
+// Compared row by row, as an 8-bit image's rows end in padding that is never written.
 bool same_pixels(const QImage& a, const QImage& b) {
-    return a.size() == b.size() && a.format() == b.format() &&
-           a.bytesPerLine() == b.bytesPerLine() &&
-           std::equal(a.constBits(), a.constBits() + a.sizeInBytes(), b.constBits());
+    if (a.size() != b.size() || a.format() != b.format() || a.colorTable() != b.colorTable())
+        return false;
+    const std::size_t row_bytes = std::size_t{1} * a.width() * a.depth() / 8;
+    for (int y = 0; y < a.height(); ++y) {
+        if (!std::equal(a.constScanLine(y), a.constScanLine(y) + row_bytes, b.constScanLine(y)))
+            return false;
+    }
+    return true;
 }
 
 ByteSet byte_set_of(const QByteArray& bytes) {
     return ByteSet(bytes.begin(), bytes.end());
 }
 
+// The frame in 8-bit form with an exact colour table, when it has at most 256 colours, each
+// opaque or wholly clear (a GIF frame's always are); a null image otherwise.
+QImage in_8bit_form(const QImage& frame) {
+    QImage indexed(frame.size(), QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    // Colour to index in an open-addressed table, four times the palette's size.
+    constexpr std::size_t slot_count = 1024;
+    std::array<QRgb, slot_count> keys{};
+    std::array<int, slot_count> indexes;
+    indexes.fill(-1);
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+        uchar* out = indexed.scanLine(y);
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb pixel = in[x];
+            if (x > 0 && pixel == in[x - 1]) {
+                out[x] = out[x - 1];
+                continue;
+            }
+            if (qAlpha(pixel) != 255 && pixel != 0) return QImage();
+            std::size_t slot = (pixel * 0x9E3779B1u) >> 22;  // 10 bits of a Fibonacci hash
+            while (indexes[slot] >= 0 && keys[slot] != pixel)
+                slot = (slot + 1) % slot_count;
+            if (indexes[slot] < 0) {
+                if (colours.size() == 256) return QImage();
+                keys[slot] = pixel;
+                indexes[slot] = static_cast<int>(colours.size());
+                colours.push_back(pixel);
+            }
+            out[x] = static_cast<uchar>(indexes[slot]);
+        }
+    }
+    indexed.setColorTable(colours);
+    return indexed;
+}
+
+std::size_t bytes_held(const QImage& image) {
+    return static_cast<std::size_t>(image.sizeInBytes()) + sizeof(QRgb) * image.colorCount();
+}
+
+// Composes frames kept at their own size, first to last, as long as the kept frames stay
+// within max_kept_bytes, so that as many frames as fit are shown by a copy; frames that
+// share an image share its composed one. A still picture is always composed.
+void compose_while_they_fit(std::vector<KeptFrame>& frames, const FrameComposer& compose,
+                            std::size_t composed_bytes, std::size_t kept_bytes,
+                            std::size_t max_kept_bytes) {
+    qint64 previous_key = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        KeptFrame& frame = frames[i];
+        const qint64 key = frame.image.cacheKey();
+        if (i > 0 && key == previous_key) {
+            frame.image = frames[i - 1].image;
+            frame.composed = frames[i - 1].composed;
+            continue;
+        }
+        previous_key = key;
+        if (frame.composed) continue;
+        const std::size_t kept_after = kept_bytes - bytes_held(frame.image) + composed_bytes;
+        if (frames.size() > 1 && kept_after > max_kept_bytes) return;
+        frame.image = frame.shown(compose);
+        frame.composed = true;
+        kept_bytes = kept_after;
+    }
+}
+
 }  // namespace
 
-std::vector<ShownFrame> compose_frames(const QByteArray& bytes, const FrameComposer& compose,
-                                       std::size_t max_kept_bytes, bool first_only) {
-    std::vector<ShownFrame> frames;
+QImage KeptFrame::shown(const FrameComposer& compose) const {
+    if (composed) return image;
+    return compose(image.format() == QImage::Format_ARGB32_Premultiplied
+                       ? image
+                       : image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+std::vector<KeptFrame> keep_frames(const QByteArray& bytes, QSize composed_size,
+                                   const FrameComposer& compose, std::size_t max_kept_bytes,
+                                   bool first_only) {
+    std::vector<KeptFrame> frames;
     if (bytes.isEmpty()) return frames;
+    const std::size_t composed_pixels =
+        static_cast<std::size_t>(composed_size.width()) * composed_size.height();
     std::size_t kept_bytes = 0;
     const bool decoded = decode_picture_frames(byte_set_of(bytes), [&](PictureFrame& frame) {
-        QImage shown = compose(premultiplied_view(frame));
-        if (!frames.empty() && same_pixels(shown, frames.back().image)) {
-            shown = frames.back().image;  // shared, costs nothing more
+        const QImage picture = premultiplied_view(frame);
+        KeptFrame kept{QImage(), frame.delay_ms, true};
+        if (std::size_t{1} * frame.width * frame.height <= composed_pixels) {
+            kept.image = in_8bit_form(picture);
+            if (kept.image.isNull()) kept.image = picture.copy();
+            kept.composed = false;
         } else {
-            kept_bytes += static_cast<std::size_t>(shown.sizeInBytes());
+            kept.image = compose(picture);
+        }
+        if (!frames.empty() && same_pixels(kept.image, frames.back().image)) {
+            kept.image = frames.back().image;  // shared, costs nothing more
+        } else {
+            kept_bytes += bytes_held(kept.image);
             if (!frames.empty() && kept_bytes > max_kept_bytes) return false;
         }
-        frames.push_back({std::move(shown), frame.delay_ms});
+        frames.push_back(std::move(kept));
         return !first_only;
     });
     if (!decoded) return {};
     if (frames.size() == 1) frames.front().delay_ms = 0;
+    compose_while_they_fit(frames, compose, 4 * composed_pixels, kept_bytes, max_kept_bytes);
     return frames;
 }
 

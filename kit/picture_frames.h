@@ -3,28 +3,42 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <cstddef>
 #include <functional>
 #include <vector>
 
 namespace kit {
 
-struct ShownFrame {
-    QImage image;
-    int delay_ms = 0;  // 0 for a still picture
-};
-
-// Draws one decoded frame (premultiplied, at the file's size, alive only during the call)
-// into an image of its own: the image that is kept and shown for that frame.
+// Draws one decoded frame (premultiplied ARGB32, at the file's size) into an image of its
+// own, of the size the frames are composed for: the image that is shown for that frame.
 using FrameComposer = std::function<QImage(const QImage& frame)>;
 
-// The frames of the picture the bytes hold, each composed as soon as it is decoded, so that
-// frames at the file's size are never kept; none when the bytes hold no picture. Only the
-// first frame with first_only. Frames whose composed images would together take more than
-// max_kept_bytes are not kept, so a long animation plays its beginning; a composed frame
-// equal to the one before shares its image.
-std::vector<ShownFrame> compose_frames(const QByteArray& bytes, const FrameComposer& compose,
-                                       std::size_t max_kept_bytes, bool first_only);
+// One frame as it is kept: composed, ready to show, or at the picture's own size, to be
+// composed when it is shown.
+struct KeptFrame {
+    QImage image;
+    int delay_ms = 0;  // 0 for a still picture
+    bool composed = true;
+
+    // The image to show, composing a frame kept at its own size.
+    QImage shown(const FrameComposer& compose) const;
+};
+
+// The frames of the picture the bytes hold, each kept as soon as it is decoded, so that
+// frames at the file's size are never all held; none when the bytes hold no picture. Only
+// the first frame with first_only.
+//
+// A frame whose picture is larger than composed_size is composed at once. A smaller one is
+// kept at its own size, in 8-bit form when its colours allow (as a GIF's always do), which
+// takes a quarter of the composed bytes or less; then as many frames as max_kept_bytes
+// allows, from the first, are composed after all, so that showing them is a copy (all of
+// them for a still picture or a short animation). Frames beyond max_kept_bytes together
+// are not kept, so a very long animation plays its beginning. A frame equal to the one
+// before shares its image.
+std::vector<KeptFrame> keep_frames(const QByteArray& bytes, QSize composed_size,
+                                   const FrameComposer& compose, std::size_t max_kept_bytes,
+                                   bool first_only);
 
 // The first frame of the picture at the file's size, for what shows pictures still; a null
 // image when the bytes hold none.

@@ -23,6 +23,7 @@ void PicturePlayer::show(const QByteArray& bytes, bool animate) {
     animate_ = animate;
     frames_.clear();
     composed_for_.reset();
+    due_frame_ = QImage();
     current_ = 0;
     update_clock();
     frame_changed_();
@@ -30,12 +31,22 @@ void PicturePlayer::show(const QByteArray& bytes, bool animate) {
 
 const QImage* PicturePlayer::current_frame(QSize image_size, const FrameComposer& compose) {
     if (composed_for_ != image_size) {
-        frames_ = compose_frames(bytes_, compose, max_kept_frame_bytes, !animate_);
+        frames_ = keep_frames(bytes_, image_size, compose, max_kept_frame_bytes, !animate_);
         composed_for_ = image_size;
+        due_frame_ = QImage();
         if (current_ >= frames_.size()) current_ = 0;
         update_clock();
     }
-    return frames_.empty() ? nullptr : &frames_[current_].image;
+    if (frames_.empty()) return nullptr;
+    const KeptFrame& frame = frames_[current_];
+    if (frame.composed) return &frame.image;
+    // A frame kept at its own size is composed when it comes due, once for frames that
+    // share its image.
+    if (due_frame_.isNull() || due_frame_from_ != frame.image.cacheKey()) {
+        due_frame_ = frame.shown(compose);
+        due_frame_from_ = frame.image.cacheKey();
+    }
+    return &due_frame_;
 }
 
 void PicturePlayer::set_shown(bool shown) {

@@ -1,7 +1,8 @@
 // The frames a picture box shows: a still picture, or an animated GIF stepping through its
 // frames on the kit's animation clock with each frame's own delay, over and over. The frames
-// are kept as the box shows them, composed for its size when first asked for, so the
-// picture at the file's size is never kept.
+// are kept for the box's size when first asked for: composed as the box shows them as far
+// as the budget allows, the rest at the picture's own size in 8-bit form, each composed as
+// it comes due (picture_frames.h).
 #pragma once
 
 #include <QByteArray>
@@ -17,8 +18,10 @@
 
 namespace kit {
 
-// What the frames of one animation may take together, composed; the frames beyond are not
-// kept and the animation plays its beginning.
+// What the kept frames of one animation may take together, besides the one frame composed
+// when it comes due; the frames beyond are not kept and the animation plays its beginning.
+// In 8-bit form, 24 MiB hold over 1000 frames of a GIF of a grid box's size (150 x 150)
+// at any pixel ratio.
 inline constexpr std::size_t max_kept_frame_bytes = std::size_t{24} << 20;
 
 class PicturePlayer : private Animated {
@@ -34,7 +37,7 @@ class PicturePlayer : private Animated {
     void show(const QByteArray& bytes, bool animate);
 
     // The frame to paint: an image of image_size made by compose from the decoded frame.
-    // The frames are decoded and composed again whenever the size differs from the last.
+    // The frames are decoded and kept again whenever the size differs from the last.
     // nullptr when the bytes hold no picture.
     const QImage* current_frame(QSize image_size, const FrameComposer& compose);
 
@@ -51,8 +54,12 @@ class PicturePlayer : private Animated {
     bool shown_ = false;
     bool on_clock_ = false;
     std::optional<QSize> composed_for_;
-    std::vector<ShownFrame> frames_;
+    std::vector<KeptFrame> frames_;
     std::size_t current_ = 0;
+    // The current frame composed, when it is kept at its own size, and the kept image it
+    // was composed from.
+    QImage due_frame_;
+    qint64 due_frame_from_ = 0;
 };
 
 }  // namespace kit

@@ -64,3 +64,7 @@ QByteArray png_of(QSize size, QColor colour);
 // An animated GIF whose frames are each wholly one of the colours, each shown delay_cs
 // hundredths of a second.
 QByteArray gif_of(QSize size, const std::vector<QColor>& frame_colours, int delay_cs);
+
+// A GIF of frame_count frames, each numbered by its colours: frame n paints its upper half
+// in red n % 250 and its lower half in red n / 250 (numbers up to 64000).
+QByteArray counting_gif(QSize size, int frame_count);

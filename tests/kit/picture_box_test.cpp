@@ -1,10 +1,14 @@
 #include <QBuffer>
 #include <QPainter>
+#include <algorithm>
+#include <optional>
 
 #include "kit/animation_clock.h"
 #include "kit/picture_frames.h"
 #include "kit/picture_placement.h"
+#include "kit/picture_player.h"
 #include "kit_fixture.h"
+#include "pictures/picture_decoding.h"
 
 namespace {
 
@@ -208,10 +212,11 @@ TEST(PictureFrames, FramesAreKeptAtTheComposedSizeWithinTheBudget) {
         shown.fill(frame.pixel(0, 0));
         return shown;
     };
-    const std::vector<kit::ShownFrame> frames = kit::compose_frames(gif, compose, 1 << 20, false);
+    const std::vector<kit::KeptFrame> frames =
+        kit::keep_frames(gif, {150, 180}, compose, 1 << 20, false);
     ASSERT_EQ(frames.size(), 4u);
     EXPECT_EQ(decoded_sizes, std::vector<QSize>(4, QSize(400, 400)));
-    for (const kit::ShownFrame& frame : frames) {
+    for (const kit::KeptFrame& frame : frames) {
         EXPECT_EQ(frame.image.size(), QSize(150, 180));
         EXPECT_EQ(frame.delay_ms, 50);
     }
@@ -222,12 +227,95 @@ TEST(PictureFrames, FramesAreKeptAtTheComposedSizeWithinTheBudget) {
     // Two composed frames' worth of budget keep the first three frames (the shared one is
     // free); with none, the first frame and its copy. The first frame alone is still.
     const std::size_t one_frame = 150 * 180 * 4;
-    EXPECT_EQ(kit::compose_frames(gif, compose, 2 * one_frame, false).size(), 3u);
-    EXPECT_EQ(kit::compose_frames(gif, compose, 0, false).size(), 2u);
-    const std::vector<kit::ShownFrame> first = kit::compose_frames(gif, compose, 1 << 20, true);
+    EXPECT_EQ(kit::keep_frames(gif, {150, 180}, compose, 2 * one_frame, false).size(), 3u);
+    EXPECT_EQ(kit::keep_frames(gif, {150, 180}, compose, 0, false).size(), 2u);
+    const std::vector<kit::KeptFrame> first =
+        kit::keep_frames(gif, {150, 180}, compose, 1 << 20, true);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first.front().delay_ms, 0);
-    EXPECT_TRUE(kit::compose_frames(gif.left(gif.size() - 20), compose, 1 << 20, false).empty());
+    EXPECT_TRUE(
+        kit::keep_frames(gif.left(gif.size() - 20), {150, 180}, compose, 1 << 20, false).empty());
+}
+
+// The number of the frame a counting GIF shows, composed into a fitted 150 x 180 box.
+int number_shown(const QImage& shown) {
+    const qreal ratio = shown.devicePixelRatio();
+    const int upper = qRed(shown.pixel(QPoint(75, 50) * ratio));
+    const int lower = qRed(shown.pixel(QPoint(75, 130) * ratio));
+    return upper + 250 * lower;
+}
+
+TEST(PicturePlayer, LongAnimationPlaysEveryFrameInOrderWithinTheBudgetAtEitherPixelRatio) {
+    const QSize box(150, 180);
+    struct Case {
+        int frame_count;
+        qreal pixel_ratio;
+        bool all_composed;  // all frames fit the budget composed, so showing one is a copy
+    };
+    const Case cases[] = {{300, 1, false}, {300, 2, false}, {40, 1, true}, {40, 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frame_count) + " frames at ratio " +
+                     std::to_string(c.pixel_ratio));
+        const QByteArray gif = counting_gif({150, 150}, c.frame_count);
+        const QSize image_size = box * c.pixel_ratio;
+        int composed = 0;
+        auto compose = [&](const QImage& frame) {
+            ++composed;
+            QImage shown(image_size, QImage::Format_ARGB32_Premultiplied);
+            shown.setDevicePixelRatio(c.pixel_ratio);
+            shown.fill(Qt::white);
+            QPainter painter(&shown);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(
+                kit::picture_placement(frame.size(), QRect(QPoint(), box), kit::display_fitted),
+                frame);
+            return shown;
+        };
+
+        const std::vector<kit::KeptFrame> kept =
+            kit::keep_frames(gif, image_size, compose, kit::max_kept_frame_bytes, false);
+        ASSERT_EQ(kept.size(), std::size_t(c.frame_count));
+        std::size_t kept_bytes = 0;
+        int composed_frames = 0;
+        for (const kit::KeptFrame& frame : kept) {
+            composed_frames += frame.composed;
+            kept_bytes += frame.image.sizeInBytes() + sizeof(QRgb) * frame.image.colorCount();
+        }
+        EXPECT_LE(kept_bytes, kit::max_kept_frame_bytes);
+        EXPECT_EQ(composed_frames == c.frame_count, c.all_composed) << composed_frames;
+        EXPECT_TRUE(kept.front().composed);  // the budget left over holds the first frames
+
+        const auto first_small = std::find_if(kept.begin(), kept.end(),
+                                              [](const auto& frame) { return !frame.composed; });
+        const int first_kept_small =
+            first_small == kept.end() ? -1 : static_cast<int>(first_small - kept.begin());
+        std::optional<DecodedPicture> decoded = decode_picture(ByteSet(gif.begin(), gif.end()));
+        ASSERT_TRUE(decoded);
+
+        kit::PicturePlayer player([] {});
+        player.show(gif, true);
+        player.set_shown(true);
+        kit::AnimationClock& clock = kit::AnimationClock::shared();
+        qint64 tick = clock.now();
+        for (int step = 0; step <= c.frame_count; ++step) {
+            const QImage* shown = player.current_frame(image_size, compose);
+            ASSERT_NE(shown, nullptr);
+            ASSERT_EQ(shown->size(), image_size);
+            ASSERT_EQ(number_shown(*shown), step % c.frame_count) << "step " << step;
+            if (step == 0 || step == first_kept_small) {
+                // Composed when kept or when it comes due, a frame shows the pixels of the
+                // decoded frame composed.
+                PictureFrame& frame = decoded->frames[step];
+                const QImage whole(frame.bgra.data(), frame.width, frame.height,
+                                   QImage::Format_ARGB32);
+                EXPECT_EQ(*shown,
+                          compose(whole.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
+            }
+            tick += 60'000;  // whatever its delay, the next frame is due
+            clock.advance_to(tick);
+        }
+        player.set_shown(false);
+    }
 }
 
 TEST_F(PictureBoxTest, ReportsPressesAndMovesWithTheirPlace) {
