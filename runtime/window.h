@@ -84,10 +84,10 @@ WindowHandle window_handle(std::string_view window, std::string_view control = {
 // the control; empty when the window is not open.
 ByteSet window_snapshot(const WindowHandle& handle);
 // BMP file bytes of the handle's rectangle showing only the listed controls of its window,
-// in the order the window stacks them, on white: other controls that lie there, and the
-// panel or window edges that cut a listed control off on the screen, are left out, so a
-// picture box with the labels over it is pictured whole. Empty when the window is not open,
-// or when the picture would be larger than the picture services decode.
+// in the order the window stacks them, on white. Other controls that lie there are left
+// out, and a listed control is drawn whole also where its panel or the window cuts it off
+// on the screen. Empty when the window is not open, or when the picture would be larger
+// than the picture services decode.
 ByteSet window_snapshot(const WindowHandle& handle,
                         std::span<const std::string_view> shown_controls);
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -236,13 +237,13 @@ ByteSet window_snapshot(const WindowHandle& handle,
     OpenWindow* open = find_open_window(handle.window);
     if (!open) return {};
     const QRect area = snapshot_area(*open, handle.control);
+    if (!fits_a_picture(*open->widget, area.size())) return {};
     std::vector<QWidget*> layers;
     for (std::string_view name : shown_controls) {
         if (OpenControl* control = find_control(*open, name)) layers.push_back(control->widget);
     }
     std::ranges::sort(layers, std::less<>(),
                       [&](QWidget* layer) { return stacking_place(layer, open->widget); });
-    if (!fits_a_picture(*open->widget, area.size())) return {};
     const qreal ratio = open->widget->devicePixelRatioF();
     QImage shown(area.size() * ratio, QImage::Format_RGB32);
     shown.setDevicePixelRatio(ratio);
