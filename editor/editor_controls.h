@@ -13,6 +13,9 @@ inline constexpr std::string_view text_label = "本地编辑_透明标签1";
 // Lies over the picture and the text label: shows the help text and takes the presses
 // that place the text.
 inline constexpr std::string_view overlay = "本地编辑_透明标签2";
+// What the picture shows and a bake or done pictures: the box with the text label and the
+// overlay's help text over it, in that order.
+inline constexpr std::string_view picture_layers[] = {picture_box, text_label, overlay};
 inline constexpr std::string_view edit_box = "本地编辑_编辑框";
 inline constexpr std::string_view open_file_button = "本地编辑_打开文件";
 inline constexpr std::string_view open_file_dialog = "本地编辑_通用对话框1";

@@ -1,5 +1,8 @@
 #include "editor/editor_panel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "actions/balloon_at_mouse.h"
 #include "actions/copy_picture.h"
 #include "app/frame_and_tabs.h"
@@ -17,6 +20,29 @@ using namespace editor;
 namespace {
 
 constexpr int opened_file_width = 280;
+// The tallest box, ten times its width. The box's picture as composed for the screen and
+// as pictured for a bake or done stays a few megabytes (3 MB, 12 MB at 200 %) and takes a
+// fraction of a second; a picture the width rule would make taller is shown at this height,
+// narrower, in its own proportions.
+constexpr int max_box_height = 2800;
+
+struct BoxSize {
+    int width, height;
+};
+
+// 280 wide and as high as the picture's proportions give; a box of no width or height
+// could show nothing, so each side is at least 1.
+BoxSize box_size_for(int picture_width, int picture_height) {
+    // The quotient is rounded to a double before the product: 35x47 gives 375, not 376.
+    const double proportion =
+        static_cast<double>(picture_height) / static_cast<double>(picture_width);
+    const double height = proportion * opened_file_width;
+    if (height <= max_box_height) {
+        return {opened_file_width, std::max(1, static_cast<int>(height))};
+    }
+    const double width = static_cast<double>(picture_width) * max_box_height / picture_height;
+    return {std::max(1, static_cast<int>(std::lround(width))), max_box_height};
+}
 
 void set_picture(const ByteSet& picture) {
     set_property(main_window, picture_box, property::picture, picture);
@@ -70,11 +96,9 @@ void open_picture_file() {
         return;
     }
 
-    // The quotient is rounded to a double before the product: 35x47 gives 375, not 376.
-    const double proportion = static_cast<double>(height) / static_cast<double>(width);
-    set_property(main_window, picture_box, property::width, opened_file_width);
-    set_property(main_window, picture_box, property::height,
-                 static_cast<int>(proportion * opened_file_width));
+    const BoxSize box = box_size_for(width, height);
+    set_property(main_window, picture_box, property::width, box.width);
+    set_property(main_window, picture_box, property::height, box.height);
     set_picture(read_whole_file(file));
     keep_opened_picture();
 
@@ -99,8 +123,9 @@ void leave_editor() {
 }
 
 void copy_edited_picture() {
-    show_balloon_at_mouse(gbk("已复制到剪切板"));
     // The copy holds the whole typed text, also its last character.
     show_typed_text();
-    copy_picture_as_bitmap(window_snapshot(window_handle(main_window, picture_box)));
+    const bool copied = copy_picture_as_bitmap(
+        window_snapshot(window_handle(main_window, picture_box), picture_layers));
+    show_balloon_at_mouse(copied ? gbk("已复制到剪切板") : gbk("未能复制到剪切板"));
 }

@@ -60,7 +60,7 @@ void bake_text_into_picture() {
     // What is baked holds the whole typed text, also its last character.
     show_typed_text();
     set_property(main_window, picture_box, property::picture,
-                 window_snapshot(window_handle(main_window, overlay)));
+                 window_snapshot(window_handle(main_window, overlay), picture_layers));
     clear_typed_text();
     for (int number : {property::left, property::top, property::width, property::height}) {
         set_int(text_label, number, int_of(overlay, number));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -82,6 +83,13 @@ WindowHandle window_handle(std::string_view window, std::string_view control = {
 // BMP file bytes of the handle's rectangle as the window shows it, with whatever lies over
 // the control; empty when the window is not open.
 ByteSet window_snapshot(const WindowHandle& handle);
+// BMP file bytes of the handle's rectangle showing only the listed controls of its window,
+// in the order the window stacks them, on white. Other controls that lie there are left
+// out, and a listed control is drawn whole also where its panel or the window cuts it off
+// on the screen. Empty when the window is not open, or when the picture would be larger
+// than the picture services decode.
+ByteSet window_snapshot(const WindowHandle& handle,
+                        std::span<const std::string_view> shown_controls);
 
 // Shows the open-file dialog of a common-dialog control with its title and filter. On OK
 // its file name property takes the chosen file and the result is true; on cancel the file

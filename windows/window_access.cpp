@@ -2,9 +2,14 @@
 // that act on one window: snapshot, dialogs, balloon tip, window move.
 #include <QBuffer>
 #include <QImage>
-#include <QPixmap>
+#include <QPainter>
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
+#include "pictures/picture_decoding.h"
 #include "runtime/user_services.h"
 #include "runtime/window.h"
 #include "runtime/window_properties.h"
@@ -178,20 +183,81 @@ WindowHandle window_handle(std::string_view window, std::string_view control) {
     return {std::string(window), std::string(control)};
 }
 
-ByteSet window_snapshot(const WindowHandle& handle) {
-    OpenWindow* open = find_open_window(handle.window);
-    if (!open) return {};
-    QRect area = open->widget->rect();
-    if (OpenControl* target = find_control(*open, handle.control)) {
-        area = QRect(target->widget->mapTo(open->widget, QPoint(0, 0)), target->widget->size());
+namespace {
+
+// The rectangle of the handle in its window's coordinates.
+QRect snapshot_area(OpenWindow& open, std::string_view control) {
+    if (OpenControl* target = find_control(open, control)) {
+        return QRect(target->widget->mapTo(open.widget, QPoint(0, 0)), target->widget->size());
     }
-    // The window renders the area with every control in it, as it shows them.
-    const QImage shown = open->widget->grab(area).toImage().convertToFormat(QImage::Format_RGB888);
+    return open.widget->rect();
+}
+
+// Whether a picture of the area at the window's pixel ratio has pixels and is one that the
+// picture services decode: a larger one would give bytes nobody could read back again.
+bool fits_a_picture(const FormWindow& window, QSize area) {
+    const QSize pixels = area * window.devicePixelRatioF();
+    return !pixels.isEmpty() && pixels.width() <= max_picture_side &&
+           pixels.height() <= max_picture_side &&
+           std::int64_t{pixels.width()} * pixels.height() <= max_picture_pixels;
+}
+
+ByteSet bmp_file_of(const QImage& shown) {
     QByteArray bmp;
     QBuffer buffer(&bmp);
     buffer.open(QIODevice::WriteOnly);
-    if (shown.isNull() || !shown.save(&buffer, "BMP")) return {};
+    if (shown.isNull() || !shown.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP")) {
+        return {};
+    }
     return byte_set_from(bmp);
+}
+
+// Where the widget lies in the window's stacking: the indexes among their siblings of it
+// and of each panel it lies in, from the window down. Later in this order is drawn above.
+std::vector<qsizetype> stacking_place(QWidget* widget, const QWidget* window) {
+    std::vector<qsizetype> place;
+    for (QWidget* at = widget; at && at != window; at = at->parentWidget()) {
+        place.insert(place.begin(), at->parentWidget()->children().indexOf(at));
+    }
+    return place;
+}
+
+}  // namespace
+
+ByteSet window_snapshot(const WindowHandle& handle) {
+    OpenWindow* open = find_open_window(handle.window);
+    if (!open) return {};
+    const QRect area = snapshot_area(*open, handle.control);
+    if (!fits_a_picture(*open->widget, area.size())) return {};
+    // The window renders the area with every control in it, as it shows them.
+    return bmp_file_of(open->widget->grab(area).toImage());
+}
+
+ByteSet window_snapshot(const WindowHandle& handle,
+                        std::span<const std::string_view> shown_controls) {
+    OpenWindow* open = find_open_window(handle.window);
+    if (!open) return {};
+    const QRect area = snapshot_area(*open, handle.control);
+    if (!fits_a_picture(*open->widget, area.size())) return {};
+    std::vector<QWidget*> layers;
+    for (std::string_view name : shown_controls) {
+        if (OpenControl* control = find_control(*open, name)) layers.push_back(control->widget);
+    }
+    std::ranges::sort(layers, std::less<>(),
+                      [&](QWidget* layer) { return stacking_place(layer, open->widget); });
+    const qreal ratio = open->widget->devicePixelRatioF();
+    QImage shown(area.size() * ratio, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(ratio);
+    shown.fill(Qt::white);
+    QPainter painter(&shown);
+    for (QWidget* layer : layers) {
+        if (layer->isHidden()) continue;
+        // Each control renders itself whole, also the part its panel cuts off on the screen.
+        layer->render(&painter, layer->mapTo(open->widget, QPoint(0, 0)) - area.topLeft(),
+                      QRegion(), QWidget::DrawChildren);
+    }
+    painter.end();
+    return bmp_file_of(shown);
 }
 
 bool show_common_dialog(std::string_view window, std::string_view dialog) {

@@ -10,6 +10,7 @@
 
 #include "app/frame_and_tabs.h"
 #include "kit/kit_font.h"
+#include "pictures/picture_decoding.h"
 #include "runtime/window_properties.h"
 #include "tests/gui/window_fixture.h"
 
@@ -59,6 +60,33 @@ int pixels_near(const QImage& image, QColor colour) {
         }
     }
     return count;
+}
+
+// Whether every pixel of the area is the picture's green, the label's red or a blend of
+// the two, as the text's smoothed edges are; anything else came from another control.
+bool only_green_and_red(const QImage& image, QRect area) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.blue() > 40 || std::abs(pixel.red() + pixel.green() - 255) > 60) {
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << pixel.name().toStdString();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The peak of this process's resident memory in KiB, restarted from now by restart_peak.
+long peak_kib() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+void restart_peak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 struct Rect {
@@ -506,6 +534,108 @@ TEST_F(EditorTest, DoneCopiesTheBoxAsShownAsABitmap) {
     // The editor stays as it was.
     EXPECT_EQ(shown_picture(), png_picture(280, 304, Qt::white));
     EXPECT_EQ(typed(), gbk("WWW"));
+}
+
+// Done and a bake picture the picture box with its text and nothing else: not the buttons
+// below a tall box, not the window's edge where the panel cuts the box off.
+TEST_F(EditorTest, DoneAndBakeHoldOnlyThePictureAndItsText) {
+    struct Case {
+        int width, height;
+        int box_height;
+    };
+    const Case cases[] = {{500, 333, 186}, {600, 800, 373}, {100, 400, 1120}};
+    const QColor green(0, 255, 0);
+    click("编辑_本地图片");
+    press(main_window, "字体7", 20, 20);  // red
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        open_file(write_file("green.png", png_picture(c.width, c.height, green)));
+        press_overlay_at(60, 120);
+        QTest::keyClicks(keyboard(), "WWW");
+        services.clipboard_writes.clear();
+        services.balloons.clear();
+
+        click("本地编辑_完成");
+
+        ASSERT_EQ(services.balloons.size(), 1u);
+        EXPECT_EQ(services.balloons[0].text, gbk("已复制到剪切板"));
+        ASSERT_EQ(services.clipboard_writes.size(), 1u);
+        const QImage copied = image_of(services.clipboard_writes[0].formats.at(0).second);
+        ASSERT_EQ(copied.size(), QSize(280, c.box_height));
+        EXPECT_TRUE(only_green_and_red(copied, copied.rect()));
+        EXPECT_GT(pixels_near(copied, Qt::red), 150);
+
+        click("本地编辑_新建文字");
+
+        // The overlay's area: the picture 5 pixels in, and past the box's edges nothing.
+        const QImage baked = image_of(shown_picture());
+        ASSERT_EQ(baked.size(), QSize(280, c.box_height));
+        const QRect inside(0, 0, 275, c.box_height - 5);
+        EXPECT_TRUE(only_green_and_red(baked, inside));
+        EXPECT_GT(pixels_near(baked.copy(inside), Qt::red), 150);
+        EXPECT_EQ(pixels_near(baked, Qt::white), 280 * c.box_height - 275 * (c.box_height - 5));
+    }
+}
+
+// A picture that would give a box more than ten times as high as wide is shown at that
+// height, narrower; whatever its height, opening, baking and copying it stay cheap, and
+// what a bake makes is a picture that decodes again.
+TEST_F(EditorTest, TallPicturesGetABoundedBoxThatBakesAndCopies) {
+    struct Case {
+        int width, height;
+        int box_width, box_height;
+    };
+    const Case cases[] = {
+        {100, 1000, 280, 2800}, {100, 1001, 280, 2800}, {16, 16384, 3, 2800},
+        {4, 16384, 1, 2800},    {1, 16384, 1, 2800},    {16384, 16, 280, 1},
+    };
+    const QColor green(0, 255, 0);
+    click("编辑_本地图片");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        const ByteSet picture = png_picture(c.width, c.height, green);
+        services.clipboard_writes.clear();
+        services.balloons.clear();
+        restart_peak();
+        const long peak_before = peak_kib();
+
+        open_file(write_file("tall.png", picture));
+        type("W");
+        click("本地编辑_新建文字");
+        type("W");
+        click("本地编辑_完成");
+
+        EXPECT_LE(peak_kib() - peak_before, 64 * 1024);
+        EXPECT_EQ(rect_of(picture_box), (Rect{34, 96, c.box_width, c.box_height}));
+        EXPECT_EQ(globals.editor_opened_picture, picture);
+        const PictureObject baked = picture_object_from_bytes(shown_picture());
+        ASSERT_TRUE(baked.has_bitmap());
+        EXPECT_EQ(baked.bitmap->width, c.box_width);
+        EXPECT_EQ(baked.bitmap->height, c.box_height);
+        ASSERT_EQ(services.balloons.size(), 1u);
+        EXPECT_EQ(services.balloons[0].text, gbk("已复制到剪切板"));
+        ASSERT_EQ(services.clipboard_writes.size(), 1u);
+        const QImage copied = image_of(services.clipboard_writes[0].formats.at(0).second);
+        EXPECT_EQ(copied.size(), QSize(c.box_width, c.box_height));
+    }
+}
+
+TEST_F(EditorTest, DoneSaysSoWhenNothingWasCopied) {
+    click("编辑_本地图片");
+    open_file(write_file("green.png", png_picture(100, 400)));
+    // A box higher than any picture that can be decoded, as no opening makes it.
+    set_property(main_window, picture_box, property::width, 1);
+    set_property(main_window, picture_box, property::height, max_picture_side + 1);
+    services.pointer_x = 400;
+    services.pointer_y = 500;
+
+    click("本地编辑_完成");
+
+    EXPECT_TRUE(services.clipboard_writes.empty());
+    ASSERT_EQ(services.balloons.size(), 1u);
+    EXPECT_EQ(services.balloons[0].text, gbk("未能复制到剪切板"));
+    EXPECT_EQ(services.balloons[0].x, 400);
+    EXPECT_EQ(services.balloons[0].y, 500);
 }
 
 }  // namespace

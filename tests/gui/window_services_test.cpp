@@ -109,6 +109,30 @@ TEST_F(LoadedTestWindow, SnapshotIsABitmapOfTheRectangleAsShown) {
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 2), "BM");
 }
 
+// A snapshot of listed controls leaves out what else lies there and draws them whole, also
+// where their panel cuts them off; one larger than a decodable picture gives no bytes.
+TEST_F(LoadedTestWindow, SnapshotOfListedControlsShowsThemAlone) {
+    const std::string_view edit_box[] = {"编辑框"};
+    const WindowHandle area = window_handle(test_window, "编辑框");
+    const ByteSet alone = window_snapshot(area, edit_box);
+    EXPECT_EQ(bmp_image(alone).size(), QSize(150, 30));
+
+    place_window_or_control(test_window, "按钮", 10, 10);  // over the edit box
+    EXPECT_NE(window_snapshot(area), alone);
+    EXPECT_EQ(window_snapshot(area, edit_box), alone);
+
+    // The panel is 190 wide: a button 300 wide at 10 is cut off at 180 on the screen.
+    const std::string_view button[] = {"按钮"};
+    set_property(test_window, "按钮", property::width, 300);
+    const QImage whole = bmp_image(window_snapshot(window_handle(test_window, "按钮"), button));
+    ASSERT_EQ(whole.size(), QSize(300, 30));
+    EXPECT_NE(whole.pixelColor(250, 15), QColor(Qt::white));
+    EXPECT_EQ(whole.pixelColor(250, 15), whole.pixelColor(50, 15));
+
+    set_property(test_window, "按钮", property::height, 17000);
+    EXPECT_TRUE(window_snapshot(window_handle(test_window, "按钮"), button).empty());
+}
+
 TEST_F(LoadedTestWindow, FileNameOfTheCommonDialogChangesOnlyOnOk) {
     services.open_file_answers.push_back(gbk("/home/ann/图片/猫.png"));
     EXPECT_TRUE(show_common_dialog(test_window, "对话框"));
