@@ -33,6 +33,7 @@ TEST(RedecodeBodyText, DecodesTheDeclaredCharsetIntoGbk) {
         // Characters GBK lacks and bytes not valid in the charset become "?".
         {"utf-8", "\xF0\x9F\x98\x80!", "?!"},
         {"utf-8", "z\xFFz", "z?z"},
+        {"euc-kr", "z\xA2\xE8", "z?"},  // a converter that takes in the bad pair
         {"iso-8859-1", "caf\xE9 \xFE", "caf\xA8\xA6 ?"},
         // The text ends at its first zero character, as every text does.
         {"utf-8", std::string_view("ab\0cd", 5), "ab"},
