@@ -8,6 +8,24 @@ namespace {
 constexpr std::size_t file_header_size = 14;
 constexpr std::uint32_t core_header_size = 12;  // the old OS/2 header with 16-bit sizes
 
+// Info header sizes whose fields Qt's reader reads where this check reads them: the old
+// header, and the 40-, 64-, 108- and 124-byte headers, whose first 40 bytes are alike. The
+// reader takes any other size (the 52- and 56-byte Windows headers too) for the old layout
+// with 16-bit sizes and no compression, so the two would disagree on the picture's size,
+// depth and compression, and rows the check never saw would go unwritten.
+bool known_header_size(std::uint32_t size) {
+    switch (size) {
+        case core_header_size:
+        case 40:
+        case 64:
+        case 108:
+        case 124:
+            return true;
+        default:
+            return false;
+    }
+}
+
 enum Compression : std::uint32_t {
     plain = 0,
     rle8 = 1,
@@ -46,12 +64,12 @@ bool rle_data_complete(const ByteSet& bytes, std::size_t at, std::int64_t rows, 
 
 }  // namespace
 
-bool bmp_pixel_data_complete(const ByteSet& bytes) {
+bool bmp_data_readable(const ByteSet& bytes) {
     if (bytes.size() < file_header_size + 4) return false;
     const std::uint32_t data_offset = read_le(bytes, 10, 4);
     const std::uint32_t header_size = read_le(bytes, 14, 4);
+    if (!known_header_size(header_size)) return false;
     const bool core = header_size == core_header_size;
-    if (!core && header_size < 40) return false;
     if (bytes.size() < file_header_size + header_size || data_offset > bytes.size()) return false;
 
     // Heights below zero mark rows stored top-down.
@@ -75,6 +93,6 @@ bool bmp_pixel_data_complete(const ByteSet& bytes) {
         case rle4:
             return rle_data_complete(bytes, data_offset, height, true);
         default:
-            return true;  // other kinds are left to the reader, which refuses what it cannot read
+            return false;  // JPEG, PNG and values no file should hold
     }
 }
