@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/charset_labels.h"
 #include "runtime/charset.h"
 #include "tests/text_testing.h"
@@ -118,6 +120,20 @@ TEST(CharsetLabels, MapToTheStandardsEncodings) {
     }
     for (const char* label : {"", " ", "gb 2312", "gb2312x", "2312", "utf-7", "\xA0utf-8", "cp936"})
         EXPECT_FALSE(converter_for_charset_label(label).has_value()) << label;
+}
+
+// The list of all labels gives each label once, with the converter the lookup gives for it.
+TEST(CharsetLabels, AllLabelsListsEachLabelOnceWithItsConverter) {
+    const auto all = all_charset_labels();
+    std::set<std::string_view> seen;
+    for (const auto& [label, converter] : all) {
+        SCOPED_TRACE(label);
+        EXPECT_TRUE(seen.insert(label).second);
+        EXPECT_FALSE(label.empty() || label.find(' ') != std::string_view::npos);
+        EXPECT_EQ(converter_for_charset_label(label), converter);
+    }
+    EXPECT_TRUE(seen.contains("utf-8") && seen.contains("x-user-defined") &&
+                seen.contains("replacement"));
 }
 
 }  // namespace
