@@ -1,5 +1,6 @@
 #include "pictures/bmp_data_check.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -80,18 +81,36 @@ bool bmp_data_readable(const ByteSet& bytes) {
     const std::int64_t height = core ? read_le(bytes, 20, 2) : std::abs(signed_at(22));
     const std::uint32_t bits = read_le(bytes, core ? 24 : 28, 2);
     const std::uint32_t compression = core ? plain : read_le(bytes, 30, 4);
+
+    // The reader takes the bit masks that follow a 40- or 64-byte header and the colour table
+    // of a picture of up to 8 bits first, and goes on to the pixels from there, or from the
+    // data offset when it lies further on: an offset into the masks or the table does not
+    // take it back.
+    std::uint64_t tables_end = file_header_size + header_size;
+    if (header_size == 40 || header_size == 64) {
+        if (compression == bitfields) tables_end += 12;
+        if (compression == alpha_bitfields) tables_end += 16;
+    }
+    if (bits <= 8) {
+        const std::uint32_t colours_used = core ? 0 : read_le(bytes, 46, 4);
+        const std::uint64_t colours = colours_used != 0 ? colours_used : std::uint64_t{1} << bits;
+        tables_end += colours * (core ? 3 : 4);
+    }
+    const std::uint64_t pixels_at = std::max<std::uint64_t>(data_offset, tables_end);
+    if (pixels_at > bytes.size()) return false;
+
     switch (compression) {
         case plain:
         case bitfields:
         case alpha_bitfields: {
             const std::int64_t row_bytes = (width * bits + 31) / 32 * 4;
-            const std::int64_t available = static_cast<std::int64_t>(bytes.size() - data_offset);
+            const std::int64_t available = static_cast<std::int64_t>(bytes.size() - pixels_at);
             return width > 0 && (height == 0 || row_bytes <= available / height);
         }
         case rle8:
-            return rle_data_complete(bytes, data_offset, height, false);
+            return rle_data_complete(bytes, pixels_at, height, false);
         case rle4:
-            return rle_data_complete(bytes, data_offset, height, true);
+            return rle_data_complete(bytes, pixels_at, height, true);
         default:
             return false;  // JPEG, PNG and values no file should hold
     }

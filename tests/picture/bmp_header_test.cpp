@@ -34,6 +34,26 @@ ByteSet bmp_with_header(std::uint32_t header_size, std::uint32_t compression = 0
     return bytes;
 }
 
+// A 2 x 2 picture of 8-bit colour indexes 0 to 3 (the same colours as above) behind a
+// 40-byte header that says `colours_used` and a colour table of four entries; the pixels
+// follow the table, where the data offset points.
+ByteSet bmp_with_colour_table(std::uint32_t colours_used) {
+    const std::uint8_t table[] = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0};
+    const std::uint8_t indexes[] = {0, 1, 0, 0, 2, 3, 0, 0};
+    const std::uint32_t data_offset = 14 + 40 + sizeof table;
+    ByteSet bytes = {'B', 'M'};
+    auto put = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    put(data_offset + sizeof indexes, 4), put(0, 4), put(data_offset, 4);
+    put(40, 4), put(2, 4), put(2, 4), put(1, 2), put(8, 2), put(0, 4), put(sizeof indexes, 4);
+    put(0, 4), put(0, 4), put(colours_used, 4), put(0, 4);
+    bytes.insert(bytes.end(), std::begin(table), std::end(table));
+    bytes.insert(bytes.end(), std::begin(indexes), std::end(indexes));
+    return bytes;
+}
+
 // The file of the fuzzing finding: 55 bytes, a 41-byte info header whose 16-bit reading
 // gives a 4 x 4 picture of 24-bit pixels and whose 32-bit reading an unknown compression;
 // no pixel data at all.
@@ -69,6 +89,10 @@ TEST(BmpHeader, OnlyLayoutsAndCompressionsBothSidesReadGiveAPicture) {
         {"PNG compression", bmp_with_header(40, 5), false},
         {"compression 7", bmp_with_header(40, 7), false},
         {"compression 0x7FFFFFFF", bmp_with_header(40, 0x7FFFFFFF), false},
+        // The reader takes the whole colour table the header announces before the pixels,
+        // whatever the data offset says.
+        {"colour table of the colours used", bmp_with_colour_table(4), true},
+        {"colour table running into the pixels", bmp_with_colour_table(6), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
