@@ -1,19 +1,27 @@
-// The re-decoding of a page body in its declared charset, over any bytes and charset names:
-// an unknown name leaves the page text alone, a known one gives a text without zero bytes,
-// and GBK or UTF-8 bodies of valid GBK text give that text back.
-#include <array>
+// The re-decoding of a page body in its declared charset, over any bytes and charset names
+// (every label of the table, glibc's names, any text): an unknown name leaves the page text
+// alone, a known one gives a text without zero bytes, and GBK or UTF-8 bodies of valid GBK
+// text give that text back.
 #include <string>
 
+#include "fuzz/charset_names.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/charset_stream.h"
 #include "web/code_pages.h"
 
+namespace {
+std::vector<std::string> charsets;
+}  // namespace
+
+// The lists are made before the first input, whose time limit they would take.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    charsets = charset_names(true);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    static constexpr std::array<const char*, 9> kCharsets{
-        "utf-8", "UTF-8", "gbk", "gb2312", "GB18030", "big5", "iso-8859-1", "utf-16", "shift_jis"};
     FuzzedDataProvider data(bytes, size);
-    const Text charset = data.ConsumeBool() ? Text::from_bytes(data.PickValueInArray(kCharsets))
-                                            : consume_text(data, 24);
+    const Text charset = Text::from_bytes(consume_charset_name(data, charsets));
     const ByteSet body = byte_set_from(data.ConsumeRemainingBytesAsString());
 
     // The body as valid GBK (what a conversion gives), sent in GBK and in UTF-8.

@@ -1,10 +1,13 @@
 // The code-page conversions over any bytes: GBK that came out of a conversion converts to
-// UTF-16 and UTF-8 and back unchanged, UTF-8 output is valid UTF-8, UTF-16 output is
-// whole units, and file names keep every character.
+// UTF-16 and UTF-8 and back unchanged, UTF-8 output is valid UTF-8, and UTF-16 output is
+// whole units, in pieces too, from every charset of the label table and of glibc; file names
+// keep every character.
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
+#include "fuzz/charset_names.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/code_page.h"
 #include "web/code_pages.h"
@@ -101,7 +104,30 @@ void check_wide_gbk(const Text& text) {
     if (is_valid_utf8(text.bytes())) kept_whole(text.bytes());
 }
 
+// The bytes lie in a block of exactly their size, so that a read past them is caught.
+void check_charset(const std::string& bytes, const std::string& charset) {
+    const std::vector<char> exact(bytes.begin(), bytes.end());
+    const std::string_view input(exact.data(), exact.size());
+    std::string joined;
+    const bool known = charset_to_wide_in_pieces(input, charset, [&](std::string_view piece) {
+        FUZZ_REQUIRE(!piece.empty() && piece.size() % 2 == 0);
+        joined.append(piece);
+        return true;
+    });
+    const std::optional<std::string> whole = charset_to_wide(input, charset);
+    FUZZ_REQUIRE(known == whole.has_value());
+    if (known) FUZZ_REQUIRE(joined == *whole);
+}
+
+std::vector<std::string> charsets;
+
 }  // namespace
+
+// The lists are made before the first input, whose time limit they would take.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    charsets = charset_names(false);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     static constexpr std::array kCodePages{
@@ -110,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const bool drop_terminator = data.ConsumeBool();
     const int code_page =
         data.ConsumeBool() ? data.ConsumeIntegral<int>() : data.PickValueInArray(kCodePages);
+    const std::string charset = consume_charset_name(data, charsets);
     const Text text = consume_rest_as_text(data);
 
     check_gbk_conversions(text, drop_terminator);
@@ -117,5 +144,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     check_wide_gbk(text);
     utf16_to_multibyte(byte_set_from(text.bytes()), code_page);
     url_encode(text, true, true);
+    check_charset(text.bytes(), charset);
     return 0;
 }

@@ -84,17 +84,24 @@ def text_seeds():
         "keyword": Seed().flags(0, 0, 1, 1, 0).build("a-b.c/d_e~f g 表情包 %"),
     })
     write("code_pages", {
-        "gbk": Seed().flags(0, 0, 1).build("中文 abc 表情\xa2\xa0 €".encode("gbk", "replace")),
-        "utf8": Seed().flags(1, 0, 2).build("中文 ✓ 😀".encode("utf-8") + b"\xed\xa0\x80\xc0"),
-        "cp1252": Seed().flags(0, 0, 3).build(bytes(range(0x80, 0x100))),
-        "unknown": Seed().flags(0, 1, 0, 0, 0x12, 0x34).build(b"abc"),
-        "odd": Seed().flags(1, 0, 2).build(b"\x81\xfe\xfe\xa1\xa1\x80\x00tail"),
+        "gbk": Seed().flags(0, 0, 1, 0).text("CP936")
+        .build("中文 abc 表情\xa2\xa0 €".encode("gbk", "replace")),
+        "utf8": Seed().flags(1, 0, 2, 0).text("UTF-8")
+        .build("中文 ✓ 😀".encode("utf-8") + b"\xed\xa0\x80\xc0"),
+        "cp1252": Seed().flags(0, 0, 3, 0).text("CP1252").build(bytes(range(0x80, 0x100))),
+        "unknown": Seed().flags(0, 1, 0, 0, 0x12, 0x34, 0).text("no-such-charset").build(b"abc"),
+        "odd": Seed().flags(1, 0, 2, 0).text("EUC-KR").build(b"\x81\xfe\xfe\xa1\xa1\x80\x00tail"),
+        "stateful": Seed().flags(0, 0, 1, 0).text("ISO-2022-JP")
+        .build(b"a\x1b$B\x30\x21\x1b(Bb\x1b$B\x30"),
+        "combining": Seed().flags(0, 0, 1, 0).text("CP1258").build(b"a\xecb\xcc"),
     })
     write("charset_redecode", {
-        "utf8": Seed().flags(1, 0).build("\ufeff<meta charset=utf-8>中文".encode("utf-8")),
-        "gb2312": Seed().flags(1, 3).build("表情包 \xa2\xa0".encode("gbk", "replace")),
-        "big5": Seed().flags(1, 5).build("表情".encode("big5")),
-        "utf16": Seed().flags(1, 7).build("\ufeff中文".encode("utf-16-le") + b"\x00"),
+        "utf8": Seed().flags(0).text("utf-8").build("\ufeff<meta charset=utf-8>中文".encode("utf-8")),
+        "gb2312": Seed().flags(0).text("gb2312").build("表情包 \xa2\xa0".encode("gbk", "replace")),
+        "big5": Seed().flags(0).text("big5").build("表情".encode("big5")),
+        "utf16": Seed().flags(0).text("utf-16").build("\ufeff中文".encode("utf-16-le") + b"\x00"),
+        "euc_kr": Seed().flags(0).text("euc-kr").build("표정 사진".encode("euc-kr") + b"\xa2"),
+        "shift_jis": Seed().flags(0).text("shift_jis").build("顔文字".encode("shift_jis")),
         "named": Seed().flags(0).text("windows-1252").build(b"caf\xe9"),
         "bad_name": Seed().flags(0).text("utf-8//IGNORE").build(b"abc"),
     })

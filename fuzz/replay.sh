@@ -15,4 +15,5 @@ if ((${#inputs[@]} == 0)); then
     echo "no inputs for $target in: $*" >&2
     exit 1
 fi
-exec "$target" -timeout=30 -rss_limit_mb=4096 "${inputs[@]}"
+source "$(dirname "$0")/limits.sh"
+exec "$target" "${fuzz_limits[@]}" "${inputs[@]}"

@@ -27,7 +27,8 @@ cmake --build "$build" --target "fuzz_$target"
 
 work=$build/fuzz-work/$target
 mkdir -p "$work/corpus"
-options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1
+source fuzz/limits.sh
+options=(-max_total_time="$seconds" "${fuzz_limits[@]}" -print_final_stats=1
     -artifact_prefix="$work/")
 [ -f "fuzz/dictionaries/$target.dict" ] && options+=(-dict="fuzz/dictionaries/$target.dict")
 seeds=("fuzz/corpus/$target")

@@ -1,5 +1,6 @@
 #include "platform/charset_labels.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -106,4 +107,17 @@ std::optional<std::string_view> converter_for_charset_label(std::string_view lab
     for (const LabelRow& row : kLabels)
         if (lists_label(row.labels, lower)) return row.converter;
     return std::nullopt;
+}
+
+std::vector<std::pair<std::string_view, std::string_view>> all_charset_labels() {
+    std::vector<std::pair<std::string_view, std::string_view>> all;
+    for (const LabelRow& row : kLabels) {
+        std::string_view labels = row.labels;
+        while (!labels.empty()) {
+            const std::size_t end = std::min(labels.find(' '), labels.size());
+            all.emplace_back(labels.substr(0, end), row.converter);
+            labels.remove_prefix(std::min(end + 1, labels.size()));
+        }
+    }
+    return all;
 }

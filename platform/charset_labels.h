@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // The converter of the standard's replacement encoding, which iconv does not have: a body
 // in it reads as one replacement character.
@@ -15,3 +17,7 @@ inline constexpr std::string_view kReplacementConverter = "replacement";
 // whitespace around it trimmed), kReplacementConverter for the labels of the replacement
 // encoding, nullopt for a label the standard does not list.
 std::optional<std::string_view> converter_for_charset_label(std::string_view label);
+
+// Every label the table lists with the converter it names, in the table's order (for tools
+// that go through them all).
+std::vector<std::pair<std::string_view, std::string_view>> all_charset_labels();

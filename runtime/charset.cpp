@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <map>
@@ -110,32 +111,51 @@ bool convert_in_pieces(std::string_view input, const char* from, const char* to,
     char buffer[4096];
     char* in_ptr = const_cast<char*>(input.data());
     std::size_t in_left = input.size();
-    while (true) {
+    // Where the last unconvertible sequence was replaced. Most converters stop in front of
+    // such a sequence, some (glibc's EUC-KR among them) only after taking it in; which it
+    // was shows when conversion goes on from there: a converter that stands still again
+    // stopped in front of it, and the sequence is skipped.
+    const char* replaced_at = nullptr;
+    // Once the input is used up, one call without input ends the conversion: it writes what
+    // a converter still holds (a character waiting for a combining mark, a shift back to the
+    // initial state).
+    bool finished = false;
+    while (!finished) {
+        const bool finishing = in_left == 0;
         char* out_ptr = buffer;
         std::size_t out_left = sizeof buffer;
-        std::size_t rc = in_left == 0 ? iconv(cd.get(), nullptr, nullptr, &out_ptr, &out_left)
-                                      : iconv(cd.get(), &in_ptr, &in_left, &out_ptr, &out_left);
+        const std::size_t rc = finishing ? iconv(cd.get(), nullptr, nullptr, &out_ptr, &out_left)
+                                         : iconv(cd.get(), &in_ptr, &in_left, &out_ptr, &out_left);
         const int error = errno;  // before the sink, which may convert as well
         const std::string_view piece(buffer, static_cast<std::size_t>(out_ptr - buffer));
         if (!piece.empty() && !sink(piece)) return true;
         if (rc != static_cast<std::size_t>(-1)) {
-            if (in_left == 0) break;
+            finished = finishing;
             continue;
         }
-        if (error == E2BIG) continue;
+        if (error == E2BIG && !piece.empty()) continue;  // the buffer is full; more follows
         // EILSEQ: an invalid sequence or a character the target lacks; EINVAL: a sequence
-        // cut off at the end. Either way one unit is replaced (or widened) and conversion
-        // goes on.
-        const std::optional<Widened> widened =
-            widening ? widening({in_ptr, in_left}) : std::nullopt;
-        std::size_t skip =
-            widened
-                ? widened->length
-                : bad_char_length(from, reinterpret_cast<const unsigned char*>(in_ptr), in_left);
-        if (!sink(widened ? std::string_view(widened->converted) : replacement)) return true;
-        in_ptr += skip;
-        in_left -= skip;
+        // cut off at the end. Either way the sequence is widened, or replaced once, and
+        // conversion goes on from the state the converter starts in.
         iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+        if (!finishing && in_ptr == replaced_at) {
+            in_ptr += std::min(
+                in_left,
+                bad_char_length(from, reinterpret_cast<const unsigned char*>(in_ptr), in_left));
+            in_left = static_cast<std::size_t>(input.data() + input.size() - in_ptr);
+            continue;
+        }
+        const std::optional<Widened> widened =
+            widening && !finishing ? widening({in_ptr, in_left}) : std::nullopt;
+        if (widened) {
+            if (!sink(widened->converted)) return true;
+            in_ptr += widened->length;
+            in_left -= widened->length;
+            continue;
+        }
+        if (!sink(replacement)) return true;
+        replaced_at = in_ptr;
+        finished = finishing;  // a converter that cannot end cleanly has nothing more to give
     }
     return true;
 }

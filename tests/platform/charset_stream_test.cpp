@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/charset_labels.h"
 #include "runtime/charset.h"
 #include "tests/text_testing.h"
@@ -33,6 +35,7 @@ TEST(RedecodeBodyText, DecodesTheDeclaredCharsetIntoGbk) {
         // Characters GBK lacks and bytes not valid in the charset become "?".
         {"utf-8", "\xF0\x9F\x98\x80!", "?!"},
         {"utf-8", "z\xFFz", "z?z"},
+        {"euc-kr", "z\xA2\xE8", "z?"},  // a converter that takes in the bad pair
         {"iso-8859-1", "caf\xE9 \xFE", "caf\xA8\xA6 ?"},
         // The text ends at its first zero character, as every text does.
         {"utf-8", std::string_view("ab\0cd", 5), "ab"},
@@ -117,6 +120,20 @@ TEST(CharsetLabels, MapToTheStandardsEncodings) {
     }
     for (const char* label : {"", " ", "gb 2312", "gb2312x", "2312", "utf-7", "\xA0utf-8", "cp936"})
         EXPECT_FALSE(converter_for_charset_label(label).has_value()) << label;
+}
+
+// The list of all labels gives each label once, with the converter the lookup gives for it.
+TEST(CharsetLabels, AllLabelsListsEachLabelOnceWithItsConverter) {
+    const auto all = all_charset_labels();
+    std::set<std::string_view> seen;
+    for (const auto& [label, converter] : all) {
+        SCOPED_TRACE(label);
+        EXPECT_TRUE(seen.insert(label).second);
+        EXPECT_FALSE(label.empty() || label.find(' ') != std::string_view::npos);
+        EXPECT_EQ(converter_for_charset_label(label), converter);
+    }
+    EXPECT_TRUE(seen.contains("utf-8") && seen.contains("x-user-defined") &&
+                seen.contains("replacement"));
 }
 
 }  // namespace

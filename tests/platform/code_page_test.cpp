@@ -82,4 +82,46 @@ TEST(CharsetToWide, TakesIconvNamesInAnyLetterCaseAndRefusesOthers) {
     EXPECT_FALSE(charset_to_wide("abc", "UTF-8//IGNORE").has_value());
 }
 
+// Every way iconv can stop: a sequence it takes in before it reports it (the input's last
+// byte among them), an invalid byte, a sequence cut off at the end, an output buffer full
+// in the middle of the input, a character held back until the end. Each bad sequence
+// becomes one U+FFFD, nothing is read past the input and nothing after it is lost.
+TEST(CharsetToWide, HandlesEveryWayAConversionStops) {
+    const std::string replacement = "\xFD\xFF";
+    std::string long_input;
+    std::string long_wide;
+    for (int i = 0; i < 3000; ++i) {
+        long_input += "\xE4\xB8\xAD";
+        long_wide += "\x2D\x4E";
+    }
+    const struct {
+        const char* charset;
+        std::string bytes;
+        std::string wide;
+    } cases[] = {
+        {"CP949", "a\xA2\xE8", "a\0"s + replacement},
+        {"CP949",
+         "a\xA2\xE8"
+         "bc",
+         "a\0"s + replacement + "b\0c\0"s},
+        {"ISO-2022-CN-EXT", "a\x0E", "a\0"s + replacement},
+        {"ISO-2022-CN-EXT",
+         "a\x0E"
+         "b",
+         "a\0"s + replacement + "b\0"s},
+        {"UTF-8",
+         "a\xFF"
+         "b",
+         "a\0"s + replacement + "b\0"s},
+        {"UTF-8", "a\xE4\xB8", "a\0"s + replacement + replacement},
+        {"UTF-8", long_input + "\xFF" + long_input, long_wide + replacement + long_wide},
+        {"CP1258", "a", "a\0"s},
+        {"CP1258", "a\xEC", "\xE1\0"s},  // a and a combining acute accent
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.charset + (" " + c.bytes.substr(0, 8)));
+        EXPECT_EQ(charset_to_wide(c.bytes, c.charset), c.wide);
+    }
+}
+
 }  // namespace
