@@ -171,6 +171,10 @@ def picture_seeds():
         "mono.bmp": picture(still.convert("1"), "BMP"),
         "rgba32.bmp": picture(still, "BMP"),
     })
+    write("ico_decoding", {
+        "bitmap.ico": picture(still, "ICO", sizes=[still.size], bitmap_format="bmp"),
+        "png.ico": picture(still, "ICO", sizes=[still.size]),
+    })
 
 
 if __name__ == "__main__":

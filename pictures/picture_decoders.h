@@ -9,6 +9,7 @@
 std::optional<PictureBitmap> decode_png(const ByteSet& bytes);
 std::optional<PictureBitmap> decode_jpeg(const ByteSet& bytes);
 std::optional<PictureBitmap> decode_bmp(const ByteSet& bytes);
+std::optional<PictureBitmap> decode_ico(const ByteSet& bytes);
 // Hands each composited frame to receive as it is decoded; frames the receiver no longer
 // wants are still checked but not drawn.
 bool decode_gif(const ByteSet& bytes, const FrameReceiver& receive);

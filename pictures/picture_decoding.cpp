@@ -50,7 +50,7 @@ bool decode_picture_frames(const ByteSet& bytes, const FrameReceiver& receive) {
         case PictureFormat::bmp:
             return receive_still(decode_bmp(bytes), receive);
         case PictureFormat::ico:
-            return receive_still(decode_with_image_reader(bytes, "ico"), receive);
+            return receive_still(decode_ico(bytes), receive);
         case PictureFormat::tiff:
             return receive_still(decode_with_image_reader(bytes, "tiff"), receive);
         case PictureFormat::unknown:
