@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/site_addresses.h"
+#include "program/site_addresses.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/window_names.h"
 #include "browse/panel_controls.h"
+#include "program/window_names.h"
 #include "runtime/byte_set.h"
 #include "runtime/text_ops.h"
 #include "runtime/window.h"
