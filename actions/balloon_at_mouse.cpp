@@ -1,6 +1,6 @@
 #include "actions/balloon_at_mouse.h"
 
-#include "app/window_names.h"
+#include "program/window_names.h"
 #include "runtime/user_services.h"
 #include "runtime/window.h"
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "actions/balloon_at_mouse.h"
-#include "app/settings_file.h"
-#include "app/window_names.h"
 #include "pictures/picture_decoding.h"
+#include "program/settings_file.h"
+#include "program/window_names.h"
 #include "runtime/date_time.h"
 #include "runtime/files.h"
 #include "runtime/numbers.h"

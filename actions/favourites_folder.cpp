@@ -1,8 +1,8 @@
 #include "actions/favourites_folder.h"
 
-#include "app/program_globals.h"
-#include "app/settings_file.h"
-#include "app/window_names.h"
+#include "program/program_globals.h"
+#include "program/settings_file.h"
+#include "program/window_names.h"
 #include "runtime/user_services.h"
 #include "runtime/window_properties.h"
 

@@ -5,7 +5,7 @@
 #include "actions/copy_picture.h"
 #include "actions/favourite_saving.h"
 #include "actions/favourites_folder.h"
-#include "app/window_names.h"
+#include "program/window_names.h"
 #include "runtime/window.h"
 
 void bind_picture_action_handlers() {

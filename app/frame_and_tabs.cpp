@@ -1,6 +1,7 @@
 #include "app/frame_and_tabs.h"
 
-#include "app/window_names.h"
+#include "program/tab_switching.h"
+#include "program/window_names.h"
 #include "runtime/network_wait.h"
 #include "runtime/window_properties.h"
 
@@ -17,20 +18,7 @@ constexpr Zone minimise_zone{11, 11, 33, 31};
 constexpr Zone close_zone{59, 11, 83, 31};
 
 constexpr Zone tab_hover_zone{11, 11, 44, 34};
-constexpr int tab_text_colour = 0x606060;     // grey
 constexpr int hovered_tab_colour = 0xffff00;  // cyan
-
-struct Tab {
-    std::string_view label;
-    std::string_view panel;
-};
-constexpr Tab tabs[] = {
-    {"按钮_搜索", "搜索夹"},
-    {"按钮_套图", "套图夹"},
-    {"按钮_编辑", "编辑夹"},
-    {"按钮_收藏", "收藏夹"},
-};
-constexpr std::string_view panels[] = {"搜索夹", "套图夹", "编辑夹", "收藏夹", "本地编辑夹"};
 
 void on_close_strip_press(const EventArgs& at) {
     if (minimise_zone.contains(at.x, at.y)) {
@@ -68,37 +56,6 @@ void hover_tab(std::string_view tab_label, const EventArgs& at) {
 
 }  // namespace
 
-const FramePictures& frame_pictures() {
-    static const FramePictures pictures{
-        stored_picture("close_strip_normal.png"),
-        stored_picture("close_strip_minimise_hover.png"),
-        stored_picture("close_strip_close_hover.png"),
-        stored_picture("tab_selected.png"),
-    };
-    return pictures;
-}
-
-void switch_tab(std::string_view tab_label) {
-    std::string_view shown_panel;
-    for (const Tab& tab : tabs) {
-        set_property(main_window, tab.label, property::label_picture,
-                     tab.label == tab_label ? frame_pictures().selected_tab : ByteSet{});
-        if (tab.label == tab_label) shown_panel = tab.panel;
-    }
-    for (const Tab& tab : tabs) {
-        set_property(main_window, tab.label, property::label_text_colour, tab_text_colour);
-    }
-    show_panel(shown_panel);
-}
-
-void show_panel(std::string_view shown_panel) {
-    // Every panel is written, also one already in the wanted state.
-    for (std::string_view panel : panels) {
-        if (panel != shown_panel) set_property(main_window, panel, property::panel_visible, 0);
-    }
-    set_property(main_window, shown_panel, property::panel_visible, 1);
-}
-
 void bind_frame_and_tab_handlers() {
     bind_handler(main_window, close_strip, Event::left_button_down, on_close_strip_press);
     // A press on the close zone ends the program even while a load waits on the network.
@@ -109,7 +66,7 @@ void bind_frame_and_tab_handlers() {
     bind_handler(main_window, close_strip, Event::mouse_move, on_close_strip_hover);
     bind_handler(main_window, "拖动窗口1", Event::left_button_down, on_drag_strip_press);
     bind_handler(main_window, "拖动窗口3", Event::left_button_down, on_drag_strip_press);
-    for (const Tab& tab : tabs) {
+    for (const Tab& tab : main_window_tabs()) {
         bind_handler(main_window, tab.label, Event::left_button_down,
                      [label = tab.label](const EventArgs&) { switch_tab(label); });
         bind_handler(main_window, tab.label, Event::mouse_move,

@@ -1,7 +1,7 @@
 #include "app/main_window_lifetime.h"
 
-#include "app/program_globals.h"
 #include "app/startup_sequence.h"
+#include "program/program_globals.h"
 #include "runtime/files.h"
 
 // The start-up sequence runs here, before the window is first shown.

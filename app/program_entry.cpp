@@ -3,11 +3,11 @@
 #include "actions/picture_action_handlers.h"
 #include "app/frame_and_tabs.h"
 #include "app/main_window_lifetime.h"
-#include "app/program_globals.h"
 #include "app/status_row_handlers.h"
-#include "app/window_names.h"
 #include "browse/browsing_handlers.h"
 #include "editor/editor_handlers.h"
+#include "program/program_globals.h"
+#include "program/window_names.h"
 #include "runtime/window.h"
 #include "runtime/window_program.h"
 

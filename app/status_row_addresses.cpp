@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/site_addresses.h"
+#include "program/site_addresses.h"
 #include "runtime/text_ops.h"
 #include "web/code_pages.h"
 

@@ -1,6 +1,6 @@
 #include "app/status_row_centring.h"
 
-#include "app/window_names.h"
+#include "program/window_names.h"
 #include "runtime/numbers.h"
 #include "runtime/window.h"
 #include "runtime/window_properties.h"

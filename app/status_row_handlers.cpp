@@ -1,10 +1,10 @@
 #include "app/status_row_handlers.h"
 
-#include "app/program_globals.h"
 #include "app/status_row_addresses.h"
 #include "app/tip_window.h"
 #include "app/update_window.h"
-#include "app/window_names.h"
+#include "program/program_globals.h"
+#include "program/window_names.h"
 #include "runtime/user_services.h"
 #include "runtime/window.h"
 

@@ -1,7 +1,7 @@
 #include "app/tip_window.h"
 
 #include "app/status_row_centring.h"
-#include "app/window_names.h"
+#include "program/window_names.h"
 #include "runtime/numbers.h"
 #include "runtime/user_services.h"
 #include "runtime/window_properties.h"

@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "app/program_entry.h"
-#include "app/program_globals.h"
-#include "app/site_addresses.h"
-#include "app/window_names.h"
 #include "browse/grid_fill.h"
 #include "browse/list_page_addresses.h"
+#include "program/program_globals.h"
+#include "program/site_addresses.h"
+#include "program/window_names.h"
 #include "runtime/text_ops.h"
 #include "runtime/user_services_recorder.h"
 #include "runtime/window.h"

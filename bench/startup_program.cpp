@@ -9,10 +9,10 @@
 #include <string>
 
 #include "app/program_entry.h"
-#include "app/site_addresses.h"
 #include "browse/grid_fill.h"
 #include "browse/list_page_addresses.h"
 #include "browse/parsing/list_page_parsing.h"
+#include "program/site_addresses.h"
 #include "runtime/numbers.h"
 #include "runtime/window_program.h"
 #include "web/http_fetch_page.h"

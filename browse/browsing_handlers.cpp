@@ -3,13 +3,13 @@
 #include <functional>
 #include <utility>
 
-#include "app/window_names.h"
 #include "browse/first_loads.h"
 #include "browse/keyword_search.h"
 #include "browse/latest_reload.h"
 #include "browse/page_jump.h"
 #include "browse/page_turns.h"
 #include "browse/paging_panel.h"
+#include "program/window_names.h"
 #include "runtime/window.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "app/window_names.h"
 #include "browse/panel_controls.h"
 #include "pictures/picture_decoding.h"
+#include "program/window_names.h"
 #include "runtime/byte_set.h"
 #include "runtime/text_ops.h"
 #include "runtime/window.h"

@@ -1,11 +1,11 @@
 #include "browse/latest_first_page.h"
 
-#include "app/program_globals.h"
-#include "app/window_names.h"
 #include "browse/page_mapping.h"
 #include "browse/paging_panel.h"
 #include "browse/panel_controls.h"
 #include "browse/parsing/list_page_parsing.h"
+#include "program/program_globals.h"
+#include "program/window_names.h"
 #include "runtime/numbers.h"
 #include "runtime/window.h"
 #include "runtime/window_properties.h"

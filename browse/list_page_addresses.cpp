@@ -1,6 +1,6 @@
 #include "browse/list_page_addresses.h"
 
-#include "app/site_addresses.h"
+#include "program/site_addresses.h"
 #include "web/code_pages.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "browse/page_turns.h"
 
-#include "app/window_names.h"
 #include "browse/page_mapping.h"
+#include "program/window_names.h"
 #include "runtime/window.h"
 #include "runtime/window_properties.h"
 

@@ -1,8 +1,8 @@
 #include "browse/paging_buttons.h"
 
-#include "app/program_globals.h"
-#include "app/window_names.h"
 #include "browse/panel_controls.h"
+#include "program/program_globals.h"
+#include "program/window_names.h"
 #include "runtime/window.h"
 #include "runtime/window_properties.h"
 

@@ -1,5 +1,6 @@
-# The program's browsing code (picture panels, paging buttons) and the hosts it talks to;
-# the start-up and the settings file are part of memegrid_app (app/).
+# The program's browsing code (picture panels, paging buttons), picture actions and editor,
+# on what the panels share (memegrid_program), below the shell (memegrid_app); and the hosts
+# the program talks to.
 
 # The hosts are build settings. Their defaults point at the local meme site (site/), so a
 # fresh build shows pictures with no internet.
@@ -23,30 +24,29 @@ foreach(setting IN LISTS site_host_settings)
     list(APPEND site_host_definitions "MEMEGRID_${setting}=\"${${setting}}\"")
 endforeach()
 # One source reads them, so a change rebuilds that file alone.
-set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/app/site_addresses.cpp PROPERTIES
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/program/site_addresses.cpp PROPERTIES
                             COMPILE_DEFINITIONS "${site_host_definitions}")
 
-# The picture panels keep their state in the program's globals (app/program_globals.h), and
-# the start-up in memegrid_app fills them: the two static libraries refer to each other,
-# which CMake links by repeating them.
+# The picture panels keep their state in the program's globals (program/), which the
+# start-up in memegrid_app fills; the actions and the editor likewise.
 file(GLOB browse_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/browse/*.cpp)
 add_library(memegrid_browse STATIC ${browse_sources})
 target_include_directories(memegrid_browse PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(memegrid_browse PUBLIC memegrid_windows memegrid_web
-                                             memegrid_browse_parsing memegrid_app)
-target_link_libraries(memegrid_app PUBLIC memegrid_browse memegrid_web)
+target_link_libraries(memegrid_browse PUBLIC memegrid_program memegrid_windows memegrid_web
+                                             memegrid_browse_parsing)
 
 # Picture actions (clipboard copy, favourites, the favourites folder) and the local editor,
-# likewise on the windows, the globals and each other.
+# which copies through the actions.
 file(GLOB actions_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/actions/*.cpp)
 add_library(memegrid_actions STATIC ${actions_sources})
 target_include_directories(memegrid_actions PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(memegrid_actions PUBLIC memegrid_windows memegrid_web memegrid_app)
+target_link_libraries(memegrid_actions PUBLIC memegrid_program memegrid_windows memegrid_web)
 file(GLOB editor_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/editor/*.cpp)
 add_library(memegrid_editor STATIC ${editor_sources})
 target_include_directories(memegrid_editor PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(memegrid_editor PUBLIC memegrid_windows memegrid_actions memegrid_app)
-target_link_libraries(memegrid_app PUBLIC memegrid_actions memegrid_editor)
+target_link_libraries(memegrid_editor PUBLIC memegrid_program memegrid_windows memegrid_actions)
+target_link_libraries(memegrid_app PUBLIC memegrid_browse memegrid_actions memegrid_editor
+                                          memegrid_web)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 

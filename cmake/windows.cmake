@@ -18,13 +18,17 @@ qt_add_resources(memegrid_forms forms PREFIX /forms
                  BASE ${CMAKE_CURRENT_SOURCE_DIR}/forms FILES ${form_files})
 target_link_libraries(memegrid_forms PRIVATE Qt6::Core)
 
-# The program's own code (app/ now; web/, browse/, actions/, editor/ as they come) and the
-# executable. The program's code reaches Qt only through the run time.
+# What the program's panels share (program/: the globals, window names, site addresses, the
+# settings file, tab switching), then the shell above them (app/: entry, start-up, status
+# row, the main window's lifetime) and the executable. The program's code reaches Qt only
+# through the run time.
+memegrid_library(memegrid_program program)
+memegrid_link(memegrid_program memegrid_windows memegrid_runtime)
 file(GLOB app_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/*.cpp)
 list(REMOVE_ITEM app_sources ${CMAKE_CURRENT_SOURCE_DIR}/app/main.cpp)
 add_library(memegrid_app STATIC ${app_sources})
 target_include_directories(memegrid_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(memegrid_app PUBLIC memegrid_windows memegrid_runtime)
+target_link_libraries(memegrid_app PUBLIC memegrid_program memegrid_windows memegrid_runtime)
 
 add_executable(memegrid app/main.cpp)
 target_link_libraries(memegrid PRIVATE memegrid_app memegrid_forms)

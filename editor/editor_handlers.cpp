@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/window_names.h"
 #include "editor/editor_controls.h"
 #include "editor/editor_panel.h"
 #include "editor/text_placement.h"
+#include "program/window_names.h"
 #include "runtime/window.h"
 
 using namespace editor;

@@ -1,7 +1,7 @@
 #include "editor/text_placement.h"
 
-#include "app/window_names.h"
 #include "editor/editor_controls.h"
+#include "program/window_names.h"
 #include "runtime/user_services.h"
 #include "runtime/window.h"
 #include "runtime/window_properties.h"

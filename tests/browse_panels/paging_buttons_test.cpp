@@ -1,6 +1,6 @@
 #include "browse/paging_buttons.h"
 
-#include "app/program_globals.h"
+#include "program/program_globals.h"
 #include "runtime/window_properties.h"
 #include "tests/gui/window_fixture.h"
 

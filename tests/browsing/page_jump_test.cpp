@@ -1,7 +1,7 @@
 // The page jump: the box's text read as a page, and the jump on the three panels.
 #include "browse/page_jump.h"
 
-#include "app/frame_and_tabs.h"
+#include "program/tab_switching.h"
 
 #include "tests/browsing/browsing_fixture.h"
 

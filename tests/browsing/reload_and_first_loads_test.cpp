@@ -1,6 +1,6 @@
 // The logo's reload of the latest pictures and the first loads of the sets and templates
 // panels by their tabs.
-#include "app/frame_and_tabs.h"
+#include "program/tab_switching.h"
 #include "tests/browsing/browsing_fixture.h"
 
 namespace {

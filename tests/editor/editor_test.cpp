@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/frame_and_tabs.h"
 #include "kit/kit_font.h"
 #include "pictures/picture_decoding.h"
+#include "program/tab_switching.h"
 #include "runtime/window_properties.h"
 #include "tests/gui/window_fixture.h"
 

@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/frame_and_tabs.h"
 #include "kit/picture_frames.h"
+#include "program/tab_switching.h"
 #include "runtime/window_properties.h"
 #include "tests/gui/window_fixture.h"
 

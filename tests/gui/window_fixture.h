@@ -10,8 +10,8 @@
 #include <QTest>
 
 #include "app/program_entry.h"
-#include "app/program_globals.h"
-#include "app/window_names.h"
+#include "program/program_globals.h"
+#include "program/window_names.h"
 #include "runtime/user_services_recorder.h"
 #include "runtime/window.h"
 #include "windows/form_definition.h"

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "app/site_addresses.h"
+#include "program/site_addresses.h"
 
 extern char** environ;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_file.h"
+#include "program/settings_file.h"
 #include "runtime/window_properties.h"
 #include "tests/gui/window_fixture.h"
 #include "tests/program_support/local_meme_site.h"

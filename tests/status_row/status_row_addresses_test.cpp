@@ -1,8 +1,8 @@
 // The addresses handed to the browser: what of the announcement page may go into them.
 #include <gtest/gtest.h>
 
-#include "app/site_addresses.h"
 #include "app/status_row_addresses.h"
+#include "program/site_addresses.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The tip window: the zone of the favourites card that opens it, its place, and its close.
 #include <QTest>
 
-#include "app/frame_and_tabs.h"
 #include "app/tip_window.h"
+#include "program/tab_switching.h"
 #include "runtime/window_properties.h"
 #include "tests/gui/window_fixture.h"
 

@@ -1,7 +1,7 @@
-#include "app/settings_file.h"
+#include "program/settings_file.h"
 
-#include "app/program_globals.h"
-#include "app/window_names.h"
+#include "program/program_globals.h"
+#include "program/window_names.h"
 #include "runtime/files.h"
 #include "runtime/ini_file.h"
 #include "runtime/run_directory.h"

@@ -1,4 +1,4 @@
-#include "app/site_addresses.h"
+#include "program/site_addresses.h"
 
 #include <utility>
 

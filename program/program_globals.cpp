@@ -1,4 +1,4 @@
-#include "app/program_globals.h"
+#include "program/program_globals.h"
 
 ProgramGlobals globals;
 
