@@ -175,6 +175,10 @@ def picture_seeds():
         "bitmap.ico": picture(still, "ICO", sizes=[still.size], bitmap_format="bmp"),
         "png.ico": picture(still, "ICO", sizes=[still.size]),
     })
+    write("tiff_decoding", {
+        "rgba.tif": picture(still, "TIFF"),
+        "packbits.tif": picture(still.convert("RGB"), "TIFF", compression="packbits"),
+    })
 
 
 if __name__ == "__main__":
