@@ -39,33 +39,40 @@ bool saturated(const uint8_t* bgrx) {
     return high > 128 && (high - low) * 10 > high * 3;
 }
 
-// The screen is read as 32-bit B G R X words: what Xvfb gives for its 24-bit depth.
-int saturated_pixels(xcb_connection_t* connection, xcb_window_t root, const Probe& probe) {
-    xcb_get_image_cookie_t cookie =
-        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, probe.x, probe.y, probe.width,
-                      probe.height, ~0u);
-    std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
-        xcb_get_image_reply(connection, cookie, nullptr), &std::free);
-    if (!reply) return 0;
-    const uint8_t* data = xcb_get_image_data(reply.get());
-    const int length = xcb_get_image_data_length(reply.get());
-    int count = 0;
-    for (int at = 0; at + 3 < length; at += 4)
-        count += saturated(data + at);
+// The screen is read as 32-bit B G R X words: what Xvfb gives for its 24-bit depth. Every
+// rectangle is asked for before the first answer is read, so a look at the screen is one
+// round trip.
+std::vector<int> saturated_pixels(xcb_connection_t* connection, xcb_window_t root,
+                                  const std::vector<Probe>& probes) {
+    std::vector<xcb_get_image_cookie_t> cookies;
+    for (const Probe& probe : probes) {
+        cookies.push_back(xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, probe.x,
+                                        probe.y, probe.width, probe.height, ~0u));
+    }
+    std::vector<int> counts;
+    for (const xcb_get_image_cookie_t cookie : cookies) {
+        std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+            xcb_get_image_reply(connection, cookie, nullptr), &std::free);
+        int count = 0;
+        if (reply) {
+            const uint8_t* data = xcb_get_image_data(reply.get());
+            const int length = xcb_get_image_data_length(reply.get());
+            for (int at = 0; at + 3 < length; at += 4)
+                count += saturated(data + at);
+        }
+        counts.push_back(count);
+    }
+    return counts;
+}
+
+// How many of the rectangles hold enough saturated pixels.
+std::size_t filled(xcb_connection_t* connection, xcb_window_t root,
+                   const std::vector<Probe>& probes) {
+    const std::vector<int> counts = saturated_pixels(connection, root, probes);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < probes.size(); ++i)
+        count += counts[i] >= probes[i].pixels;
     return count;
-}
-
-bool all_filled(xcb_connection_t* connection, xcb_window_t root, const std::vector<Probe>& probes) {
-    for (const Probe& probe : probes)
-        if (saturated_pixels(connection, root, probe) < probe.pixels) return false;
-    return true;
-}
-
-bool none_filled(xcb_connection_t* connection, xcb_window_t root,
-                 const std::vector<Probe>& probes) {
-    for (const Probe& probe : probes)
-        if (saturated_pixels(connection, root, probe) >= probe.pixels) return false;
-    return true;
 }
 
 int usage(const char* name) {
@@ -96,7 +103,7 @@ int main(int argc, char** argv) {
 
     // A window of the round before may still be on its way out.
     const Clock::time_point give_up = Clock::now() + std::chrono::seconds(10);
-    while (!none_filled(connection, root, probes) && Clock::now() < give_up)
+    while (filled(connection, root, probes) > 0 && Clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 
     const Clock::time_point start = Clock::now();
@@ -106,22 +113,21 @@ int main(int argc, char** argv) {
         std::_Exit(127);
     }
     const Clock::time_point deadline = start + std::chrono::seconds(60);
-    bool filled = false;
-    while (!(filled = all_filled(connection, root, probes)) && Clock::now() < deadline) {
+    bool all = false;
+    while (!(all = filled(connection, root, probes) == probes.size()) && Clock::now() < deadline) {
         if (waitpid(child, nullptr, WNOHANG) == child) {
             std::fprintf(stderr, "the program ended before the screen was filled\n");
             return 1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    const double wall_ms =
-        std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double wall_ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     kill(child, SIGKILL);
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
     xcb_disconnect(connection);
-    if (!filled) {
+    if (!all) {
         std::fprintf(stderr, "the screen was not filled in time\n");
         return 1;
     }

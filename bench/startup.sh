@@ -25,9 +25,11 @@ for url in urls:
 # Both windows are 653x653 and centred on the 1280x1024 screen, as bench_start_x makes it.
 left, top = (1280 - 653) // 2, (1024 - 653) // 2
 # The eight boxes of the search panel (the panel at 6,56; boxes of 150x180): each is filled
-# once a third of it shows its picture's colours. The floor's label: once its text shows.
+# once a third of a band across its middle shows its picture's colours (reading the bands
+# only keeps the watcher's own load on the X server small). The floor's label: once its
+# text shows.
 boxes = [(2, 72), (160, 72), (322, 72), (482, 72), (2, 272), (160, 272), (320, 272), (480, 272)]
-program_probes = [f"{left + 6 + x},{top + 56 + y},150,180,9000" for x, y in boxes]
+program_probes = [f"{left + 6 + x},{top + 56 + y + 120},150,8,400" for x, y in boxes]
 window_probes = [f"{left + 22},{top + 600},300,24,30"]
 
 def watched(probes, command):
