@@ -1,6 +1,7 @@
 #include "kit/picture_player.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 #include <algorithm>
 
 namespace kit {
@@ -23,14 +24,34 @@ void PicturePlayer::show(const QByteArray& bytes, bool animate) {
     animate_ = animate;
     frames_.clear();
     composed_for_.reset();
+    prepared_ = {};
     current_ = 0;
     update_clock();
     frame_changed_();
 }
 
+void PicturePlayer::prepare(QSize image_size, FrameComposer compose) {
+    prepared_ = {};
+    if (bytes_.isEmpty()) return;
+    // The task holds copies of all it needs, so a box that goes or takes other bytes before
+    // it ends leaves it nothing to touch; its frames are then dropped.
+    auto task = std::make_shared<std::packaged_task<std::vector<ShownFrame>()>>(
+        [bytes = bytes_, compose = std::move(compose), first_only = !animate_] {
+            return compose_frames(bytes, compose, max_kept_frame_bytes, first_only);
+        });
+    prepared_ = task->get_future().share();
+    prepared_for_ = image_size;
+    QThreadPool::globalInstance()->start([task] { (*task)(); });
+}
+
 const QImage* PicturePlayer::current_frame(QSize image_size, const FrameComposer& compose) {
     if (composed_for_ != image_size) {
-        frames_ = compose_frames(bytes_, compose, max_kept_frame_bytes, !animate_);
+        if (prepared_.valid() && prepared_for_ == image_size) {
+            frames_ = prepared_.get();
+        } else {
+            frames_ = compose_frames(bytes_, compose, max_kept_frame_bytes, !animate_);
+        }
+        prepared_ = {};
         composed_for_ = image_size;
         if (current_ >= frames_.size()) current_ = 0;
         update_clock();
