@@ -1,8 +1,8 @@
 #include "kit/picture_player.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
 #include <algorithm>
+#include "kit/decoding_pool.h"
 
 namespace kit {
 namespace {
@@ -41,7 +41,7 @@ void PicturePlayer::prepare(QSize image_size, FrameComposer compose) {
         });
     prepared_ = task->get_future().share();
     prepared_for_ = image_size;
-    QThreadPool::globalInstance()->start([task] { (*task)(); });
+    decoding_pool().start([task] { (*task)(); });
 }
 
 const QImage* PicturePlayer::current_frame(QSize image_size, const FrameComposer& compose) {

@@ -34,8 +34,8 @@ class PicturePlayer : private Animated {
     // only the first frame is composed. Bytes that hold no picture show nothing.
     void show(const QByteArray& bytes, bool animate);
 
-    // Starts decoding and composing the frames for image_size on a worker of the global
-    // thread pool, so that a box filled before it is painted has them ready by then. compose
+    // Starts decoding and composing the frames for image_size on a worker of the kit's
+    // decoding pool, so that a box filled before it is painted has them ready by then. compose
     // runs on that worker and must not touch the widget. What is shown is unchanged: the
     // frames are taken only when current_frame asks for that size.
     void prepare(QSize image_size, FrameComposer compose);

@@ -2,9 +2,9 @@
 
 #include <QCache>
 #include <QHash>
-#include <QThreadPool>
 #include <future>
 #include <memory>
+#include "kit/decoding_pool.h"
 
 #include "kit/picture_frames.h"
 
@@ -31,7 +31,7 @@ void prepare_still_picture(const QByteArray& bytes) {
     auto task =
         std::make_shared<std::packaged_task<QImage()>>([bytes] { return first_frame(bytes); });
     being_decoded().insert(bytes, task->get_future().share());
-    QThreadPool::globalInstance()->start([task] { (*task)(); });
+    decoding_pool().start([task] { (*task)(); });
 }
 
 QImage painted_still_picture(const QByteArray& bytes) {
