@@ -1,6 +1,6 @@
-// The program as it starts, pointed at a local site, ending at its first frame on screen
-// (startup_first_paint.cpp); the main window is shown only after the start-up has fetched
-// the announcement, the forum thread, the latest list and its eight pictures.
+// The program as it starts, pointed at a local site (bench/startup.sh watches its screen);
+// the main window is shown only after the start-up has fetched the announcement, the forum
+// thread, the latest list and its eight pictures.
 //
 // Usage: bench_startup_program HOST         runs the start-up against the site at HOST
 //        bench_startup_program HOST --urls  prints the addresses the start-up fetches

@@ -3,16 +3,16 @@
 add_executable(bench_scanners EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/bench/scanners.cpp)
 target_link_libraries(bench_scanners PRIVATE memegrid_browse_parsing)
 
-# The start-up: the program itself, ending at its first frame, and the floor's minimal Qt
-# window, ending the same way. Their own folder: the program keeps its settings file there.
+# The start-up: the program itself, pointed at a local site, and the watcher that times it
+# from exec until its pictures can be read back from the X server. The floor's window is the
+# picture benchmark's minimal window. Their own folder: the program keeps its settings file
+# there.
 add_executable(bench_startup_program EXCLUDE_FROM_ALL
-               ${CMAKE_CURRENT_SOURCE_DIR}/bench/startup_program.cpp
-               ${CMAKE_CURRENT_SOURCE_DIR}/bench/startup_first_paint.cpp)
+               ${CMAKE_CURRENT_SOURCE_DIR}/bench/startup_program.cpp)
 target_link_libraries(bench_startup_program PRIVATE memegrid_app memegrid_forms)
-add_executable(bench_startup_minimal_window EXCLUDE_FROM_ALL
-               ${CMAKE_CURRENT_SOURCE_DIR}/bench/minimal_window.cpp
-               ${CMAKE_CURRENT_SOURCE_DIR}/bench/startup_first_paint.cpp)
-target_link_libraries(bench_startup_minimal_window PRIVATE Qt6::Widgets)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+add_executable(bench_screen_watch EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/bench/screen_watch.cpp)
+target_link_libraries(bench_screen_watch PRIVATE PkgConfig::XCB)
 
 # A page turn and a keyword search, driven through the program's own handlers.
 add_executable(bench_page_turn_and_keyword_search EXCLUDE_FROM_ALL

@@ -35,7 +35,7 @@ EditBox::EditBox(const StoredLook& look, QWidget* parent)
     : QWidget(parent),
       Control(static_cast<QWidget&>(*this)),
       skin_(look_string(look, look::skin)),
-      skin_face_(painted_still_picture(look.value(look::background).toByteArray())),
+      skin_bytes_(look.value(look::background).toByteArray()),
       font_(KitFont::from_look(look)),
       text_colour_(colour_ref_from(look.value(look::text_colour, 0))),
       insets_(insets_from(look, skin_)) {
@@ -55,6 +55,7 @@ EditBox::EditBox(const StoredLook& look, QWidget* parent)
     setFocusProxy(editor_);
     apply_font_and_colour();
     set_content(look_string(look, look::text));
+    prepare_still_picture(skin_bytes_);
 }
 
 QString EditBox::content() const {
@@ -159,9 +160,11 @@ bool EditBox::eventFilter(QObject* watched, QEvent* event) {
 
 void EditBox::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (!skin_face_.isNull()) {
+    // The skin is decoded on a worker meanwhile, and taken at the first paint.
+    if (!skin_face_) skin_face_ = painted_still_picture(skin_bytes_);
+    if (!skin_face_->isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(rect(), skin_face_);
+        painter.drawImage(rect(), *skin_face_);
         return;
     }
     painter.setRenderHint(QPainter::Antialiasing);

@@ -7,6 +7,7 @@
 #include <QMargins>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 #include "kit/kit.h"
 #include "kit/kit_font.h"
@@ -37,7 +38,8 @@ class EditBox : public QWidget, public Control {
     void insert_one_by_one(QInputMethodEvent& event);
 
     QString skin_;
-    QImage skin_face_;  // the stored skin's picture; null: the kit's own face
+    QByteArray skin_bytes_;            // the stored skin's picture; empty: the kit's own face
+    std::optional<QImage> skin_face_;  // decoded, taken at the first paint
     KitFont font_;
     std::uint32_t text_colour_;
     QMargins insets_;

@@ -21,7 +21,9 @@ PictureBox::PictureBox(const StoredLook& look, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent, has_face());
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);  // moves are reported without a button held
-    set_property(property::picture, look.value(look::picture).toByteArray());
+    // The stored picture is composed when the box is first painted, at its size by then.
+    picture_bytes_ = look.value(look::picture).toByteArray();
+    player_.show(picture_bytes_, animate_);
 }
 
 QVariant PictureBox::property(int number) const {
@@ -40,6 +42,13 @@ void PictureBox::set_property(int number, const QVariant& value) {
     if (bytes != picture_bytes_) ++picture_changes_;
     picture_bytes_ = bytes;
     player_.show(picture_bytes_, animate_);
+    // A box that is to be seen gets its frames made meanwhile, on a worker, so its next
+    // paint finds them ready: the boxes of a page are decoded side by side, and before their
+    // window is first painted.
+    if (isVisibleTo(window())) {
+        const qreal pixel_ratio = devicePixelRatioF();
+        player_.prepare(size() * pixel_ratio, composer(pixel_ratio));
+    }
 }
 
 bool PictureBox::has_face() const {
@@ -54,41 +63,49 @@ QColor PictureBox::face_frame_colour() const {
     return QColor();
 }
 
-void PictureBox::paint_skin(QPainter& painter) const {
-    const QColor frame = face_frame_colour();
+namespace {
+
+// A framed white face over the whole area, or nothing when the skin has no face.
+void paint_face(QPainter& painter, const QRect& area, const QColor& frame) {
     if (!frame.isValid()) return;
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(area, Qt::white);
     painter.setPen(frame);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
 }
 
-QImage PictureBox::compose(const QImage& frame, qreal pixel_ratio) const {
-    QImage shown(size() * pixel_ratio, QImage::Format_ARGB32_Premultiplied);
-    shown.setDevicePixelRatio(pixel_ratio);
-    shown.fill(Qt::transparent);
-    QPainter painter(&shown);
-    paint_skin(painter);
-    // Drawn at its own size on whole pixels, a picture gives the same pixels without the
-    // smooth transform, many times faster: frames composed as they come due are drawn so.
-    const QRect place = picture_placement(frame.size(), rect(), display_mode_);
-    const QRectF on_image(QPointF(place.topLeft()) * pixel_ratio,
-                          QSizeF(place.size()) * pixel_ratio);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                          on_image != QRectF(on_image.toRect()) || on_image.size() != frame.size());
-    painter.drawImage(place, frame);
-    return shown;
+}  // namespace
+
+FrameComposer PictureBox::composer(qreal pixel_ratio) const {
+    // Copies of the box's look, so that the composing may run on another thread.
+    return [area = rect(), frame_colour = face_frame_colour(), display_mode = display_mode_,
+            pixel_ratio](const QImage& frame) {
+        QImage shown(area.size() * pixel_ratio, QImage::Format_ARGB32_Premultiplied);
+        shown.setDevicePixelRatio(pixel_ratio);
+        shown.fill(Qt::transparent);
+        QPainter painter(&shown);
+        paint_face(painter, area, frame_colour);
+        // Drawn at its own size on whole pixels, a picture gives the same pixels without the
+        // smooth transform, many times faster: frames composed as they come due are drawn so.
+        const QRect place = picture_placement(frame.size(), area, display_mode);
+        const QRectF on_image(QPointF(place.topLeft()) * pixel_ratio,
+                              QSizeF(place.size()) * pixel_ratio);
+        painter.setRenderHint(
+            QPainter::SmoothPixmapTransform,
+            on_image != QRectF(on_image.toRect()) || on_image.size() != frame.size());
+        painter.drawImage(place, frame);
+        return shown;
+    };
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
     // The frame is composed once for the box's size, skin and all, so a paint is one copy.
     const qreal pixel_ratio = devicePixelRatioF();
-    const QImage* frame = player_.current_frame(
-        size() * pixel_ratio, [&](const QImage& decoded) { return compose(decoded, pixel_ratio); });
+    const QImage* frame = player_.current_frame(size() * pixel_ratio, composer(pixel_ratio));
     QPainter painter(this);
     if (frame) {
         painter.drawImage(QPoint(0, 0), *frame);
     } else {
-        paint_skin(painter);
+        paint_face(painter, rect(), face_frame_colour());
     }
 }
 

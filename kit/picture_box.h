@@ -35,9 +35,9 @@ class PictureBox : public QWidget, public Control {
     // Whether the skin paints a face over the whole box, and the colour of its frame.
     bool has_face() const;
     QColor face_frame_colour() const;
-    void paint_skin(QPainter& painter) const;
-    // The image shown for a decoded frame: the skin and the picture placed on it.
-    QImage compose(const QImage& frame, qreal pixel_ratio) const;
+    // Makes the image shown for a decoded frame: the skin and the picture placed on it, for
+    // the box's present size; it keeps no reference to the box.
+    FrameComposer composer(qreal pixel_ratio) const;
 
     QString skin_;
     int display_mode_;

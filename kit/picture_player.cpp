@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include "kit/decoding_pool.h"
 
 namespace kit {
 namespace {
@@ -24,14 +25,34 @@ void PicturePlayer::show(const QByteArray& bytes, bool animate) {
     frames_.clear();
     composed_for_.reset();
     due_frame_ = QImage();
+    prepared_ = {};
     current_ = 0;
     update_clock();
     frame_changed_();
 }
 
+void PicturePlayer::prepare(QSize image_size, FrameComposer compose) {
+    prepared_ = {};
+    if (bytes_.isEmpty()) return;
+    // The task holds copies of all it needs, so a box that goes or takes other bytes before
+    // it ends leaves it nothing to touch; its frames are then dropped.
+    auto task = std::make_shared<std::packaged_task<std::vector<KeptFrame>()>>(
+        [bytes = bytes_, image_size, compose = std::move(compose), first_only = !animate_] {
+            return keep_frames(bytes, image_size, compose, max_kept_frame_bytes, first_only);
+        });
+    prepared_ = task->get_future().share();
+    prepared_for_ = image_size;
+    decoding_pool().start([task] { (*task)(); });
+}
+
 const QImage* PicturePlayer::current_frame(QSize image_size, const FrameComposer& compose) {
     if (composed_for_ != image_size) {
-        frames_ = keep_frames(bytes_, image_size, compose, max_kept_frame_bytes, !animate_);
+        if (prepared_.valid() && prepared_for_ == image_size) {
+            frames_ = prepared_.get();
+        } else {
+            frames_ = keep_frames(bytes_, image_size, compose, max_kept_frame_bytes, !animate_);
+        }
+        prepared_ = {};
         composed_for_ = image_size;
         due_frame_ = QImage();
         if (current_ >= frames_.size()) current_ = 0;

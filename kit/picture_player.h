@@ -10,6 +10,7 @@
 #include <QSize>
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -36,8 +37,15 @@ class PicturePlayer : private Animated {
     // only the first frame is composed. Bytes that hold no picture show nothing.
     void show(const QByteArray& bytes, bool animate);
 
+    // Starts decoding and composing the frames for image_size on a worker of the kit's
+    // decoding pool, so that a box filled before it is painted has them ready by then. compose
+    // runs on that worker and must not touch the widget. What is shown is unchanged: the
+    // frames are taken only when current_frame asks for that size.
+    void prepare(QSize image_size, FrameComposer compose);
+
     // The frame to paint: an image of image_size made by compose from the decoded frame.
-    // The frames are decoded and kept again whenever the size differs from the last.
+    // The frames are decoded and kept again whenever the size differs from the last; frames
+    // prepared for that size are taken instead, once the worker has them.
     // nullptr when the bytes hold no picture.
     const QImage* current_frame(QSize image_size, const FrameComposer& compose);
 
@@ -54,6 +62,8 @@ class PicturePlayer : private Animated {
     bool shown_ = false;
     bool on_clock_ = false;
     std::optional<QSize> composed_for_;
+    std::shared_future<std::vector<KeptFrame>> prepared_;
+    QSize prepared_for_;
     std::vector<KeptFrame> frames_;
     std::size_t current_ = 0;
     // The current frame composed, when it is kept at its own size, and the kept image it

@@ -12,4 +12,9 @@ namespace kit {
 // image when they hold none. Pictures are told apart by their bytes.
 QImage painted_still_picture(const QByteArray& bytes);
 
+// Starts decoding the picture on a worker of the kit's decoding pool, for a control that will
+// paint it soon: painted_still_picture then takes the worker's result, waiting for it if need
+// be, instead of decoding the picture on the GUI thread when it is first painted.
+void prepare_still_picture(const QByteArray& bytes);
+
 }  // namespace kit

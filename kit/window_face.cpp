@@ -66,6 +66,8 @@ WindowFace::WindowFace(const StoredLook& look, QWidget* window)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     background_bytes_ = look.value(look::background).toByteArray();
+    // Decoded meanwhile, while the window's controls are made and its created event runs.
+    prepare_still_picture(background_bytes_);
     lower();
     if (!window) return;
     // Placed from the right edge leftwards: close outermost, as title bars have them.
@@ -99,7 +101,7 @@ bool WindowFace::eventFilter(QObject* watched, QEvent* event) {
 
 void WindowFace::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    // The picture is decoded when the face is first painted, not when the window is built.
+    // The picture is taken when the face is first painted, decoded by then on a worker.
     if (!background_decoded_) {
         background_ = painted_still_picture(background_bytes_);
         background_decoded_ = true;

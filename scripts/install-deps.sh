@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config clang-format git
     clang libclang-rt-14-dev
-    qt6-base-dev qt6-image-formats-plugins libx11-dev
+    qt6-base-dev qt6-image-formats-plugins libx11-dev libxcb1-dev
     libcurl4-openssl-dev libssl-dev libpcre2-dev libpng-dev libjpeg62-turbo-dev libgif-dev
     libunistring-dev
     libgtest-dev libgmock-dev

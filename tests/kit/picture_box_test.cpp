@@ -133,6 +133,29 @@ int largest_difference(const QImage& a, const QImage& b) {
     return largest;
 }
 
+// A visible box composes written bytes on a worker before its next paint; what it then
+// paints is still what it holds at that paint, at the size it has then.
+TEST_F(PictureBoxTest, PaintsWhatItHoldsAtThePaintWhateverWasComposedBefore) {
+    const QByteArray red = png_of({40, 20}, Qt::red), blue = png_of({40, 20}, Qt::blue);
+    QWidget* box = make_box({{kit::look::display_mode, 2}, {kit::look::skin, "baise"}});
+
+    control(box).set_property(property::picture, red);
+    control(box).set_property(property::picture, blue);  // replaced before any paint
+    EXPECT_EQ(at(box, 75, 90), QColor(Qt::blue));
+
+    control(box).set_property(property::picture, red);
+    box->resize(300, 180);  // composed for 150x180, painted at 300x180
+    EXPECT_EQ(at(box, 150, 90), QColor(Qt::red));
+    EXPECT_EQ(at(box, 75, 90), QColor(Qt::white));
+
+    control(box).set_property(property::picture, QByteArray());
+    EXPECT_EQ(at(box, 150, 90), QColor(Qt::white));
+
+    // A box that goes while its worker composes leaves the worker nothing to touch.
+    control(box).set_property(property::picture, gradient_png({2000, 2000}));
+    delete box;
+}
+
 TEST_F(PictureBoxTest, ShowsTheSamePixelsAsPaintingTheWholePictureScaled) {
     struct Case {
         QSize picture;
