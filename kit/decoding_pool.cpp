@@ -3,7 +3,25 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include "pictures/picture_decoding.h"
+
 namespace kit {
+
+namespace {
+
+// Qt's image readers look up their plugins at their first use, which takes tens of
+// milliseconds. A one-pixel BMP read on a worker as soon as the pool exists does that while
+// the start-up waits on the network, not when the first downloaded picture is checked.
+void warm_image_readers() {
+    static const ByteSet one_pixel_bmp = {
+        'B', 'M', 58,  0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                     // file header
+        40,  0,   0,   0, 1, 0, 0, 0, 1, 0, 0,  0, 1, 0, 24, 0, 0, 0, 0, 0,  // info header
+        4,   0,   0,   0, 0, 0, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0, 0,  //
+        255, 255, 255, 0};                                                   // one white pixel
+    decode_picture(one_pixel_bmp);
+}
+
+}  // namespace
 
 QThreadPool& decoding_pool() {
     // A child of the application: its end waits for the workers, so none is left decoding
@@ -12,6 +30,7 @@ QThreadPool& decoding_pool() {
     if (!pool) {
         pool = new QThreadPool(QCoreApplication::instance());
         pool->setMaxThreadCount(2);
+        pool->start(warm_image_readers);
     }
     return *pool;
 }
