@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "pictures/little_endian.h"
+
 namespace {
 
 constexpr std::size_t file_header_size = 14;
@@ -34,13 +36,6 @@ enum Compression : std::uint32_t {
     bitfields = 3,
     alpha_bitfields = 6
 };
-
-std::uint32_t read_le(const ByteSet& bytes, std::size_t at, int size) {
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = value << 8 | bytes[at + i];
-    return value;
-}
 
 // Walks run-length data to its end-of-picture mark, or until every row has ended.
 bool rle_data_complete(const ByteSet& bytes, std::size_t at, std::int64_t rows, bool four_bit) {

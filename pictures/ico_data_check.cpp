@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "pictures/little_endian.h"
+
 namespace {
 
 constexpr std::size_t directory_header_size = 6;
 constexpr std::size_t directory_entry_size = 16;
 constexpr std::uint32_t bitmap_header_size = 40;
-
-std::uint32_t read_le(const ByteSet& bytes, std::size_t at, int size) {
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = value << 8 | bytes[at + i];
-    return value;
-}
 
 bool starts_as_png(const ByteSet& bytes, std::size_t at) {
     static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
