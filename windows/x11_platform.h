@@ -11,7 +11,7 @@
 // (QT_QPA_PLATFORM, or -platform on the command line), the program asks for xcb, which a
 // Wayland desktop serves through XWayland.
 class X11PlatformCommandLine {
-public:
+  public:
     // Keeps argv's pointers; argv outlives this object.
     X11PlatformCommandLine(int argc, char** argv);
 
@@ -22,7 +22,7 @@ public:
     int& argc() { return argc_; }
     char** argv() { return arguments_.data(); }
 
-private:
+  private:
     std::vector<char*> arguments_;
     int argc_ = 0;
     bool chooses_x11_ = false;

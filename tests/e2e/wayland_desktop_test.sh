@@ -74,13 +74,15 @@ wait_for_platform libqxcb.so "no platform chosen"
 end_program
 
 # A platform the user chose is used as given, although an X display is there.
+# Each case's words are start_program's arguments.
 for chosen in "QT_QPA_PLATFORM=wayland --" "-- -platform wayland"; do
     start_program $chosen
     wait_for_platform libqwayland "$chosen"
     end_program
 done
 
-# No X display to open: a free display number has no server, unlike any Xvfb's.
+# No X display to open, with the Wayland compositor still there: DISPLAY unset, or a free
+# display number, which no server serves (Xvfb -displayfd takes the lowest free ones).
 free_display=9000
 while [ -e "/tmp/.X11-unix/X$free_display" ] || [ -e "/tmp/.X$free_display-lock" ]; do
     free_display=$((free_display + 1))
