@@ -55,3 +55,7 @@ endif()
 add_test(NAME e2e_close_zone_ends_the_program
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/close_zone_test.sh $<TARGET_FILE:memegrid>)
 set_tests_properties(e2e_close_zone_ends_the_program PROPERTIES LABELS memegrid_e2e TIMEOUT 120)
+# The real program on a Wayland desktop (Debian's weston, headless, beside an Xvfb).
+add_test(NAME e2e_wayland_desktop_runs_on_x11
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/wayland_desktop_test.sh $<TARGET_FILE:memegrid>)
+set_tests_properties(e2e_wayland_desktop_runs_on_x11 PROPERTIES LABELS memegrid_e2e TIMEOUT 120)

@@ -8,7 +8,8 @@
 
 // Starts the run time (the application object, the event pump), calls program_entry, then
 // runs the registered exit routines once, in the order of registration. Returns the
-// entry's result, or 1 when the entry failed with an exception (reported on stderr).
+// entry's result, or 1 when the entry failed with an exception (reported on stderr), or 1
+// at once, with a message on stderr, when the windows need an X display and none opens.
 int run_program(int argc, char** argv, int (*program_entry)());
 
 // The run time's own initialisation, the entry's first step: the program's folder becomes

@@ -9,6 +9,7 @@ packages=(
     libunistring-dev
     libgtest-dev libgmock-dev
     xvfb xdotool xclip x11-utils openbox openssl python3 python3-pil chromium curl
+    weston qt6-wayland
     fonts-wqy-microhei fonts-wqy-zenhei fonts-arphic-ukai
 )
 missing=()

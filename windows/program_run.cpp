@@ -14,6 +14,7 @@
 #include "windows/network_wait.h"
 #include "windows/qt_user_services.h"
 #include "windows/window_events.h"
+#include "windows/x11_platform.h"
 
 namespace {
 std::vector<std::function<void()>>& exit_routines() {
@@ -39,7 +40,13 @@ void keep_toolkit_settings_away() {
 }  // namespace
 
 int run_program(int argc, char** argv, int (*program_entry)()) {
-    QApplication application(argc, argv);
+    X11PlatformCommandLine command_line(argc, argv);
+    // Without a display Qt's xcb platform aborts the process; the user is told what is missing.
+    if (command_line.chooses_x11() && !x11_display_reachable()) {
+        std::cerr << x11_display_missing_message() << '\n';
+        return 1;
+    }
+    QApplication application(command_line.argc(), command_line.argv());
     QApplication::setQuitOnLastWindowClosed(false);  // the run time ends the loop itself
     int result = 1;
     try {
