@@ -154,7 +154,8 @@ bool belongs_to_broken_sequence(unsigned char lead, unsigned char byte) {
     return lead >= 0x80 ? byte >= 0x80 : byte >= 0x21 && byte <= 0x7E;
 }
 
-// A converter can take a character of up to this many bytes for the start of one cut off.
+// The longest character of any charset, in bytes (GB18030, EUC-TW); the start of one that a
+// converter takes for a character cut off is at most one byte shorter.
 constexpr std::size_t kLongestSequence = 4;
 
 }  // namespace
