@@ -1,6 +1,7 @@
 #include "runtime/charset.h"
 
 #include <iconv.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -65,27 +66,97 @@ class IconvHandle {
     iconv_t handle_;
 };
 
-// How many bytes of the source make the one character that could not be converted, so
-// that it is replaced whole: a well-formed UTF-8 sequence, a UTF-16 surrogate pair, or a
-// well-formed but unassigned GBK pair; otherwise a single byte (two for UTF-16).
-std::size_t bad_char_length(std::string_view from, const unsigned char* p, std::size_t left) {
-    if (from.starts_with("UTF-16")) {
-        if (left >= 4 && (p[1] & 0xFC) == 0xD8 && (p[3] & 0xFC) == 0xDC) return 4;
-        return left < 2 ? left : 2;
+// The length of the UTF-8 sequence at `p` that could not be converted, the Unicode way: a
+// well-formed sequence (a character the target lacks) whole, else its maximal subpart, the
+// longest start of a well-formed sequence, and at least one byte. "E4 B8" cut off is one
+// sequence; "F0 80" is two, since no well-formed sequence starts F0 80.
+std::size_t utf8_sequence_length(const unsigned char* p, std::size_t left) {
+    std::size_t length = 0;
+    unsigned char second_low = 0x80;
+    unsigned char second_high = 0xBF;
+    if (p[0] >= 0xC2 && p[0] <= 0xDF) {
+        length = 2;
+    } else if (p[0] >= 0xE0 && p[0] <= 0xEF) {
+        length = 3;
+        if (p[0] == 0xE0) second_low = 0xA0;   // no overlong forms
+        if (p[0] == 0xED) second_high = 0x9F;  // no surrogates
+    } else if (p[0] >= 0xF0 && p[0] <= 0xF4) {
+        length = 4;
+        if (p[0] == 0xF0) second_low = 0x90;
+        if (p[0] == 0xF4) second_high = 0x8F;  // nothing beyond U+10FFFF
+    } else {
+        return 1;
     }
-    if (from == "UTF-8") {
-        std::size_t n = p[0] >= 0xF0 && p[0] <= 0xF4   ? 4
-                        : p[0] >= 0xE0 && p[0] <= 0xEF ? 3
-                        : p[0] >= 0xC2 && p[0] <= 0xDF ? 2
-                                                       : 1;
-        if (n > left) return 1;
-        for (std::size_t k = 1; k < n; ++k)
-            if ((p[k] & 0xC0) != 0x80) return 1;
-        return n;
+    std::size_t taken = 1;
+    for (; taken < length && taken < left; ++taken) {
+        const unsigned char low = taken == 1 ? second_low : 0x80;
+        const unsigned char high = taken == 1 ? second_high : 0xBF;
+        if (p[taken] < low || p[taken] > high) break;
     }
-    if (from == "CP936") return gbk_char_length({reinterpret_cast<const char*>(p), left});
-    return 1;
+    return taken;
 }
+
+bool is_utf8_name(const char* name) {
+    return ::strcasecmp(name, "UTF-8") == 0 || ::strcasecmp(name, "UTF8") == 0;
+}
+
+// What the sequences of a source charset look like, as far as finding where one that cannot
+// be converted ends needs to know.
+struct SourceForm {
+    // Bytes per code unit: 2 or 4 for the UTF-16 and UTF-32 forms, else 1.
+    std::size_t unit = 1;
+    // Characters of more than one byte led by a byte from 0x80 on (GBK, EUC-KR, Shift_JIS).
+    bool eight_bit_leads = false;
+};
+
+// Asked once per pair of names, of a converter in its initial state: a UTF-16 or UTF-32
+// form reads that many zero bytes as one character and fewer as a unit cut off; a charset
+// with 8-bit lead bytes takes one of them alone for a character cut off.
+SourceForm source_form(const char* from, const char* to) {
+    thread_local std::map<std::pair<std::string, std::string>, SourceForm> known;
+    const auto [entry, added] = known.try_emplace({from, to});
+    if (!added) return entry->second;
+    const auto read_alone = [&](std::string_view bytes) {
+        iconv_t cd = converter_pool().take(from, to);
+        if (cd == reinterpret_cast<iconv_t>(-1)) return EBADF;
+        char* in_ptr = const_cast<char*>(bytes.data());
+        std::size_t in_left = bytes.size();
+        char out[16];
+        char* out_ptr = out;
+        std::size_t out_left = sizeof out;
+        const bool read =
+            iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<std::size_t>(-1);
+        const int error = read ? 0 : errno;
+        converter_pool().give_back(from, to, cd);
+        return error;
+    };
+    SourceForm& form = entry->second;
+    constexpr std::string_view zeros("\0\0\0\0", 4);
+    for (std::size_t unit : {1, 2, 4}) {
+        if (read_alone(zeros.substr(0, unit)) == 0) {
+            form.unit = unit;
+            break;
+        }
+    }
+    for (int byte = 0x80; form.unit == 1 && byte <= 0xFF && !form.eight_bit_leads; ++byte) {
+        const char alone = static_cast<char>(byte);
+        form.eight_bit_leads = read_alone({&alone, 1}) == EINVAL;
+    }
+    return form;
+}
+
+// Whether the byte that broke a character begun by `lead` belongs to the broken sequence
+// rather than standing for itself. After an 8-bit lead byte any byte but ASCII belongs, as
+// the trail of a pair that is not assigned; an ASCII byte is read as itself, so that no
+// markup is swallowed. After a 7-bit start (a two-byte mode or an escape sequence of the
+// ISO-2022 forms) a graphic ASCII byte belongs, and a control (a line break, ESC) does not.
+bool belongs_to_broken_sequence(unsigned char lead, unsigned char byte) {
+    return lead >= 0x80 ? byte >= 0x80 : byte >= 0x21 && byte <= 0x7E;
+}
+
+// The longest character of any charset, in bytes (GB18030, EUC-TW); the start of one that a
+// converter takes for a character cut off is at most one byte shorter.
+constexpr std::size_t kLongestSequence = 4;
 
 }  // namespace
 
@@ -104,13 +175,72 @@ struct Widened {
 };
 using Widening = std::optional<Widened> (*)(std::string_view rest);
 
+// What the converter does with the first `length` bytes at `at`, in the state it is in.
+enum class StartRead { cut_off, broken, converted };
+
+StartRead read_start(iconv_t cd, char*& at, std::size_t length, std::string& converted) {
+    char* in_ptr = at;
+    std::size_t in_left = length;
+    char buffer[64];
+    char* out_ptr = buffer;
+    std::size_t out_left = sizeof buffer;
+    const std::size_t rc = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+    const int error = errno;
+    if (rc == static_cast<std::size_t>(-1) && in_ptr == at)
+        return error == EINVAL ? StartRead::cut_off : StartRead::broken;
+    converted.assign(buffer, static_cast<std::size_t>(out_ptr - buffer));
+    at = in_ptr;
+    return StartRead::converted;
+}
+
 bool convert_in_pieces(std::string_view input, const char* from, const char* to,
                        std::string_view replacement, Widening widening, const CharsetSink& sink) {
     IconvHandle cd(from, to);
     if (!cd.ok()) return false;
+    const bool utf8_source = is_utf8_name(from);
     char buffer[4096];
     char* in_ptr = const_cast<char*>(input.data());
     std::size_t in_left = input.size();
+    const char* const in_end = input.data() + input.size();
+    const auto skip = [&](std::size_t length) {
+        in_ptr += std::min(length, in_left);
+        in_left = static_cast<std::size_t>(in_end - in_ptr);
+    };
+    // The length of the sequence at in_ptr that the converter stood still in front of, in
+    // the state it reached there, so that it is replaced once and none of its bytes is read
+    // again as a character of its own. 0 when asking the converter read a character after
+    // all; it went to the sink then.
+    const auto broken_length = [&]() -> std::size_t {
+        const auto* p = reinterpret_cast<const unsigned char*>(in_ptr);
+        if (utf8_source) return utf8_sequence_length(p, in_left);
+        if (std::string_view(from) == "CP936") return gbk_char_length({in_ptr, in_left});
+        const SourceForm form = source_form(from, to);
+        if (form.unit > 1) {
+            // A surrogate pair the target lacks goes whole.
+            if (form.unit == 2 && in_left >= 4 && (p[1] & 0xFC) == 0xD8 && (p[3] & 0xFC) == 0xDC)
+                return 4;
+            return form.unit;
+        }
+        // Other charsets are asked: the bytes the converter takes for the start of a
+        // character cut off, and the byte that broke it when that belongs to it.
+        std::size_t started = 0;
+        while (started + 1 < std::min(in_left, kLongestSequence)) {
+            std::string converted;
+            const StartRead read = read_start(cd.get(), in_ptr, started + 1, converted);
+            if (read == StartRead::converted) {
+                in_left = static_cast<std::size_t>(in_end - in_ptr);
+                return sink(converted) ? 0 : std::string::npos;
+            }
+            if (read == StartRead::broken) break;
+            ++started;
+        }
+        // A byte that leads no assigned pair at all (a row a charset leaves empty) still
+        // leads a pair where such bytes lead pairs.
+        if (started == 0 && form.eight_bit_leads && p[0] >= 0x81 && p[0] <= 0xFE) started = 1;
+        if (started == 0) return 1;
+        return started < in_left && belongs_to_broken_sequence(p[0], p[started]) ? started + 1
+                                                                                 : started;
+    };
     // Where the last unconvertible sequence was replaced. Most converters stop in front of
     // such a sequence, some (glibc's EUC-KR among them) only after taking it in; which it
     // was shows when conversion goes on from there: a converter that stands still again
@@ -135,26 +265,33 @@ bool convert_in_pieces(std::string_view input, const char* from, const char* to,
         }
         if (error == E2BIG && !piece.empty()) continue;  // the buffer is full; more follows
         // EILSEQ: an invalid sequence or a character the target lacks; EINVAL: a sequence
-        // cut off at the end. Either way the sequence is widened, or replaced once, and
-        // conversion goes on from the state the converter starts in.
-        iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
-        if (!finishing && in_ptr == replaced_at) {
-            in_ptr += std::min(
-                in_left,
-                bad_char_length(from, reinterpret_cast<const unsigned char*>(in_ptr), in_left));
-            in_left = static_cast<std::size_t>(input.data() + input.size() - in_ptr);
+        // cut off at the end. Either way the sequence is widened, or replaced once. The
+        // converter keeps its state (a shift into a two-byte mode, the byte order a mark
+        // gave), so that what follows is read as it was written.
+        if (!finishing && error == EILSEQ && in_ptr == replaced_at) {
+            const std::size_t length = broken_length();
+            if (length == std::string::npos) return true;
+            skip(length);
+            replaced_at = nullptr;
             continue;
         }
         const std::optional<Widened> widened =
             widening && !finishing ? widening({in_ptr, in_left}) : std::nullopt;
         if (widened) {
             if (!sink(widened->converted)) return true;
-            in_ptr += widened->length;
-            in_left -= widened->length;
+            skip(widened->length);
             continue;
         }
         if (!sink(replacement)) return true;
         replaced_at = in_ptr;
+        if (!finishing && error == EINVAL) {
+            // The rest is one sequence cut off; in UTF-8, where the rest does not start a
+            // well-formed sequence, only its maximal subpart is.
+            skip(utf8_source
+                     ? utf8_sequence_length(reinterpret_cast<const unsigned char*>(in_ptr), in_left)
+                     : in_left);
+            replaced_at = nullptr;
+        }
         finished = finishing;  // a converter that cannot end cleanly has nothing more to give
     }
     return true;
@@ -213,7 +350,7 @@ std::string utf8_beyond_bmp(char32_t code) {
 // counted here, since glibc drops some of those characters (the tags of flag emoji).
 std::optional<Widened> gb18030_of_utf8(std::string_view rest) {
     const auto* p = reinterpret_cast<const unsigned char*>(rest.data());
-    const std::size_t length = bad_char_length("UTF-8", p, rest.size());
+    const std::size_t length = utf8_sequence_length(p, rest.size());
     if (length == 4) {
         const char32_t code = (static_cast<char32_t>(p[0] & 0x07) << 18) |
                               (static_cast<char32_t>(p[1] & 0x3F) << 12) |
@@ -291,7 +428,7 @@ std::string utf8_to_wide_gbk(std::string_view utf8, std::string_view replacement
     std::size_t from = 0;
     for (std::size_t at = 0; at < utf8.size(); ++at) {
         const auto* p = reinterpret_cast<const unsigned char*>(utf8.data() + at);
-        if (p[0] < 0xF0 || bad_char_length("UTF-8", p, utf8.size() - at) != 4) continue;
+        if (p[0] < 0xF0 || utf8_sequence_length(p, utf8.size() - at) != 4) continue;
         out += convert_widened(utf8.substr(from, at - from), "UTF-8", "CP936", gb18030_of_utf8,
                                replacement);
         const std::optional<Widened> beyond = gb18030_of_utf8(utf8.substr(at));

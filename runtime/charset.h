@@ -9,7 +9,10 @@
 
 // Charset names as iconv knows them: "CP936" (GBK), "UTF-8", "UTF-16LE".
 // Returns the converted bytes; `replacement` is written in the target set for each
-// character that cannot be converted. An unknown charset name gives an empty result.
+// character that cannot be converted and once for each sequence broken or cut off in the
+// source (UTF-8: once per maximal subpart), none of whose bytes is read again as a character
+// of its own; a stateful charset stays in the mode it was shifted into. An unknown charset
+// name gives an empty result.
 std::string convert_charset(std::string_view input, const char* from, const char* to,
                             std::string_view replacement);
 

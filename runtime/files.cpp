@@ -96,6 +96,14 @@ std::string link_target(std::string path) {
     return path;
 }
 
+// True when `name` still names the file open as `fd`.
+bool names_open_file(const std::string& name, int fd) {
+    struct stat by_name {};
+    struct stat open_file {};
+    return ::lstat(name.c_str(), &by_name) == 0 && ::fstat(fd, &open_file) == 0 &&
+           by_name.st_dev == open_file.st_dev && by_name.st_ino == open_file.st_ino;
+}
+
 // Creates a temporary file beside `target`, locked for as long as it is open so that the
 // clean-up at a start leaves it alone while it is written. -1, with errno from the failed
 // creation, when none can be made.
@@ -106,7 +114,13 @@ int create_temporary_beside(const std::string& target, std::string& temporary) {
                     std::to_string(counter.fetch_add(1));
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
-        if (fd >= 0) ::flock(fd, LOCK_EX);  // a new file of our own: nobody holds it yet
+        // Another copy starting between the creation and the lock takes the file for a
+        // leftover and removes it; once locked, a file that still has its name is ours to
+        // keep, and one that lost it is left for a new name.
+        if (fd >= 0 && ::flock(fd, LOCK_EX) == 0 && !names_open_file(temporary, fd)) {
+            ::close(fd);
+            continue;
+        }
         return fd;
     }
     errno = EEXIST;
@@ -183,7 +197,10 @@ void remove_leftover_replacements(const Text& path) {
         const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
         if (fd < 0) continue;
         struct stat info {};
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        // Locked, it is a leftover if the name still holds the file opened: it is not
+        // removed when another start removed it meanwhile and a write made a new one.
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && names_open_file(entry.path(), fd))
             ::unlink(entry.path().c_str());
         ::close(fd);
     }

@@ -36,6 +36,9 @@ TEST(RedecodeBodyText, DecodesTheDeclaredCharsetIntoGbk) {
         {"utf-8", "\xF0\x9F\x98\x80!", "?!"},
         {"utf-8", "z\xFFz", "z?z"},
         {"euc-kr", "z\xA2\xE8", "z?"},  // a converter that takes in the bad pair
+        // A sequence cut off in a two-byte mode is one "?" (亜 is 8184 in GBK).
+        {"iso-2022-jp", "\x1B$B\x30\x21\x30", "\x81\x84?"},
+        {"utf-8", "a\xE4\xB8", "a?"},
         {"iso-8859-1", "caf\xE9 \xFE", "caf\xA8\xA6 ?"},
         // The text ends at its first zero character, as every text does.
         {"utf-8", std::string_view("ab\0cd", 5), "ab"},

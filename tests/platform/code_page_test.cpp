@@ -113,7 +113,7 @@ TEST(CharsetToWide, HandlesEveryWayAConversionStops) {
          "a\xFF"
          "b",
          "a\0"s + replacement + "b\0"s},
-        {"UTF-8", "a\xE4\xB8", "a\0"s + replacement + replacement},
+        {"UTF-8", "a\xE4\xB8", "a\0"s + replacement},
         {"UTF-8", long_input + "\xFF" + long_input, long_wide + replacement + long_wide},
         {"CP1258", "a", "a\0"s},
         {"CP1258", "a\xEC", "\xE1\0"s},  // a and a combining acute accent
@@ -121,6 +121,68 @@ TEST(CharsetToWide, HandlesEveryWayAConversionStops) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.charset + (" " + c.bytes.substr(0, 8)));
         EXPECT_EQ(charset_to_wide(c.bytes, c.charset), c.wide);
+    }
+}
+
+// UTF-16LE bytes of a text written as UTF-16 in the test.
+std::string wide(std::u16string_view units) {
+    std::string bytes;
+    for (char16_t unit : units) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+// A sequence broken in the middle or cut off at the end is one U+FFFD, whatever the charset;
+// none of its bytes is read again as a character of its own, and a stateful charset stays in
+// the mode it was shifted into. UTF-8 is replaced the Unicode way, one U+FFFD per maximal
+// subpart; in the double-byte charsets an ASCII byte after a lead byte stands for itself,
+// and any other byte is the trail of a pair that is not assigned.
+TEST(CharsetToWide, ReplacesEachBrokenSequenceOnce) {
+    const struct {
+        const char* charset;
+        std::string bytes;
+        std::u16string text;
+    } cases[] = {
+        // 亜 is 30 21 in the two-byte mode of ISO-2022-JP; 22 2F is a pair JIS X 0208 lacks.
+        {"ISO-2022-JP", "\x1B$B\x30\x21\x30", u"亜\uFFFD"},
+        {"ISO-2022-JP", "\x1B$B\x30\x21\x22\x2F\x30\x21\x1B(Bz", u"亜\uFFFD亜z"},
+        {"ISO-2022-JP", "a\x1B$", u"a\uFFFD"},
+        // EUC-KR as the pages' label reads it (windows-949) and as glibc names it: B0 A1 is 가,
+        // C9 B0 a pair neither assigns.
+        {"CP949", "a\xC9\xB0\xB0\xA1z", u"a\uFFFD가z"},
+        {"CP949", "a\xB0!", u"a\uFFFD!"},
+        {"CP949", "a\xB0\xA1\xB0", u"a가\uFFFD"},
+        {"EUC-KR", "a\xC9\xB0\xB0\xA1z", u"a\uFFFD가z"},
+        {"EUC-KR", "a\xB0", u"a\uFFFD"},
+        // GBK: A2 A0 is a pair it lacks, and A0 D6 would be a character of its own.
+        {"CP936", "\xA2\xA0\xD6\xD0", u"\uFFFD中"},
+        {"CP936", "\xD6!", u"\uFFFD!"},
+        {"CP936", "a\xD6", u"a\uFFFD"},
+        // Shift_JIS as the label reads it (windows-31j) and as glibc names it: 88 9F is 亜,
+        // 85 9F a pair neither assigns, and 9F 88 would be a character of its own.
+        {"CP932", "\x85\x9F\x88\x9F", u"\uFFFD亜"},
+        {"CP932", "\x85\x40z", u"\uFFFD@z"},
+        {"CP932", "a\x88", u"a\uFFFD"},
+        {"SHIFT_JIS", "\x85\x9F\x88\x9F", u"\uFFFD亜"},
+        {"SHIFT_JIS", "a\x88", u"a\uFFFD"},
+        // UTF-8: E4 B8 AD is 中; no well-formed sequence starts F0 80 or ED A0 (a surrogate).
+        {"UTF-8", "a\xE4\xB8", u"a\uFFFD"},
+        {"UTF-8", "a\xE4\xB8z", u"a\uFFFDz"},
+        {"UTF-8", "\xE4\xB8\xE4\xB8\xAD", u"\uFFFD中"},
+        {"UTF-8", "\xF0\x9F\x98z", u"\uFFFDz"},
+        {"UTF-8", "\xF0\x80z", u"\uFFFD\uFFFDz"},
+        {"UTF-8", "\xED\xA0\x80z", u"\uFFFD\uFFFD\uFFFDz"},
+        // UTF-16 keeps the byte order its mark gave past a lone surrogate.
+        {"UTF-16",
+         "\xFF\xFE"
+         "a\0\x00\xD8z\0"s,
+         u"a\uFFFDz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.charset + (" " + c.bytes));
+        EXPECT_EQ(charset_to_wide(c.bytes, c.charset), wide(c.text));
     }
 }
 

@@ -5,17 +5,21 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -299,6 +303,54 @@ TEST_F(FilesTest, LeftoverTemporaryFilesOfKilledWritesAreRemoved) {
         EXPECT_FALSE(fs::exists(folder_ / name)) << name;
     for (const auto& name : others)
         EXPECT_TRUE(fs::exists(folder_ / name)) << name;
+}
+
+// Two copies of the program started together in one folder, over and over: each start
+// removes what killed writes left beside the settings file, and the other copy writes the
+// settings meanwhile. No start removes a temporary file that a write is still using, so no
+// write that would have worked fails, and none is left behind.
+TEST_F(FilesTest, TwoCopiesInOneFolderNeverRemoveEachOthersWrites) {
+    const Text file = path("settings.ini");
+    constexpr int kWrites = 2000;
+    // Set by the writing copy when it is done; the starting copy goes on until then.
+    auto* done = static_cast<std::atomic<bool>*>(::mmap(nullptr, sizeof(std::atomic<bool>),
+                                                        PROT_READ | PROT_WRITE,
+                                                        MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(done, MAP_FAILED);
+    new (done) std::atomic<bool>(false);
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    const auto run_copy = [&](bool writes) {
+        ::close(start[1]);
+        char go = 0;
+        if (::read(start[0], &go, 1) != 0) ::_exit(3);  // both go when the pipe closes
+        int failed = 0;
+        for (int round = 0; writes ? round < kWrites : !done->load(); ++round) {
+            remove_leftover_replacements(file);
+            if (writes)
+                failed += !replace_file_contents(
+                    file, byte_set_from("[s]\nk=" + std::to_string(round) + "\n"));
+        }
+        done->store(true);
+        ::_exit(std::min(failed, 100) + 10);
+    };
+    pid_t copies[2];
+    for (pid_t& copy : copies) {
+        copy = ::fork();
+        ASSERT_GE(copy, 0);
+        if (copy == 0) run_copy(&copy == &copies[0]);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (pid_t copy : copies) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(copy, &status, 0), copy);
+        ASSERT_TRUE(WIFEXITED(status)) << "copy status " << status;
+        EXPECT_EQ(WEXITSTATUS(status) - 10, 0) << "writes that failed";
+    }
+    ::munmap(done, sizeof(std::atomic<bool>));
+    EXPECT_EQ(read_whole_file(file), byte_set_from("[s]\nk=" + std::to_string(kWrites - 1) + "\n"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
 // Names the file system gives that GBK cannot hold keep every character on their way
