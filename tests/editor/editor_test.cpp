@@ -286,6 +286,30 @@ TEST_F(EditorTest, IconAndTiffFilesOpenAsTheDialogOffersThem) {
     EXPECT_TRUE(services.balloons.empty());
 }
 
+// A file in a folder whose name GBK cannot write opens as any other: the dialog gives its
+// name with every character kept (to_wide_gbk), and so the editor reads it.
+TEST_F(EditorTest, FileNamedBeyondGbkOpens) {
+    const char* const folders[] = {"björn 김", "\xF0\x9F\x90\xBC 表情", "ö"};
+    click("编辑_本地图片");
+    for (const char* folder : folders) {
+        SCOPED_TRACE(folder);
+        const std::filesystem::path path = folder_ / folder / "p.png";
+        std::filesystem::create_directories(path.parent_path());
+        const ByteSet bytes = png_picture(200, 100, Qt::magenta);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        open_file(to_wide_gbk(path.string()));
+
+        EXPECT_TRUE(services.balloons.empty());
+        EXPECT_EQ(rect_of(picture_box), (Rect{34, 96, 280, 140}));
+        EXPECT_EQ(shown_picture(), bytes);
+        EXPECT_EQ(globals.editor_opened_picture, bytes);
+        const QImage shown = image_of(window_snapshot(window_handle(main_window, picture_box)));
+        EXPECT_GT(pixels_near(shown, Qt::magenta), shown.width() * shown.height() * 9 / 10);
+    }
+}
+
 TEST_F(EditorTest, CancelledOrUnreadableOpenLeavesTheEditorAsItWas) {
     click("编辑_本地图片");
     const ByteSet first = png_picture(500, 333);
