@@ -103,6 +103,11 @@ memegrid_site_e2e_test(e2e_folder_named_beyond_gbk tests/e2e/folder_beyond_gbk_t
 memegrid_site_e2e_test(e2e_gif_paste_in_browser tests/e2e/gif_paste_in_browser_test.sh)
 memegrid_site_e2e_test(e2e_close_zone_ends_a_stalled_load tests/e2e/stalled_close_test.sh)
 memegrid_site_e2e_test(e2e_editor_copies_its_baked_text tests/editor/editor_copy_test.sh)
+# Names with ö and 김 chosen in the real open-file dialog and folder chooser.
+memegrid_site_e2e_test(e2e_editor_opens_a_file_named_beyond_gbk
+                       tests/e2e/editor_open_beyond_gbk_test.sh)
+memegrid_site_e2e_test(e2e_favourites_folder_named_beyond_gbk
+                       tests/e2e/favourites_folder_beyond_gbk_test.sh)
 memegrid_site_e2e_test(e2e_balloon_passes_presses_through tests/e2e/balloon_passes_presses_test.sh)
 # Input held by a load, under Debian's openbox for the window's drag.
 memegrid_site_e2e_test(e2e_held_input_is_delivered_as_it_came tests/e2e/held_input_test.sh)

@@ -63,6 +63,8 @@ bool window_is_open(std::string_view window);
 // open, reads give 0 or empty and writes do nothing: a handler may outlive its window.
 // A control the open window lacks, a number its kind lacks, or a read of the wrong type
 // throws std::logic_error: those are mistakes in the program.
+// A text reads back as plain GBK ("?" for what GBK lacks, as typed into a box), but a
+// property that holds a file name (the common dialog's) keeps every character (to_wide_gbk).
 int property_int(std::string_view window, std::string_view control, int number);
 Text property_text(std::string_view window, std::string_view control, int number);
 ByteSet property_bytes(std::string_view window, std::string_view control, int number);

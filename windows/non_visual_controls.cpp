@@ -24,12 +24,13 @@ CommonDialogControl::CommonDialogControl(const kit::StoredLook& look, QWidget* p
 }
 
 QVariant CommonDialogControl::property(int number) const {
-    if (number == property::dialog_file_name) return to_qstring(file_name_);
+    if (number == property::dialog_file_name) return path_property(file_name_);
     return {};
 }
 
 void CommonDialogControl::set_property(int number, const QVariant& value) {
-    if (number == property::dialog_file_name) file_name_ = text_from(value.toString());
+    // A name written as a text keeps what GBK lacks, as the dialog's own answer does.
+    if (number == property::dialog_file_name) file_name_ = path_from(value.toString());
 }
 
 bool CommonDialogControl::show_open_file() {

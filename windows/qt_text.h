@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 
 #include "runtime/byte_set.h"
 #include "runtime/text.h"
@@ -19,6 +20,15 @@ inline Text text_from(const QString& string) {
 // A file or folder name that keeps every character (to_wide_gbk).
 inline Text path_from(const QString& string) {
     return to_wide_gbk(string.toStdString());
+}
+
+// A control property that holds a file name hands out the program's text itself: read back
+// as a QString it would become plain GBK (text_from), and a name with ö or 김 would lose them.
+inline QVariant path_property(const Text& path) {
+    return QVariant::fromValue(path);
+}
+inline bool holds_path(const QVariant& value) {
+    return value.metaType() == QMetaType::fromType<Text>();
 }
 
 inline QByteArray to_qbytes(const ByteSet& bytes) {

@@ -136,7 +136,8 @@ Control* control_of_kind(std::string_view window, std::string_view control) {
 
 int property_int(std::string_view window, std::string_view control, int number) {
     const QVariant value = read_property(window, control, number);
-    if (holds(value, QMetaType::QString) || holds(value, QMetaType::QByteArray)) {
+    if (holds(value, QMetaType::QString) || holds(value, QMetaType::QByteArray) ||
+        holds_path(value)) {
         throw std::logic_error(describe(window, control, number) + " is not a number");
     }
     return value.toInt();
@@ -144,6 +145,7 @@ int property_int(std::string_view window, std::string_view control, int number) 
 
 Text property_text(std::string_view window, std::string_view control, int number) {
     const QVariant value = read_property(window, control, number);
+    if (holds_path(value)) return value.value<Text>();
     if (value.isValid() && !holds(value, QMetaType::QString)) {
         throw std::logic_error(describe(window, control, number) + " is not a text");
     }

@@ -111,13 +111,15 @@ class EditorTest : public MainWindowTest {
         std::filesystem::remove_all(folder_);
     }
 
-    // A file in the test's folder; its path as the dialog gives it.
+    // A file in the test's folder (in a folder of it, for a name with "/"); its path as the
+    // dialog gives it, every character kept.
     Text write_file(const std::string& name, const ByteSet& bytes) {
         const std::filesystem::path path = folder_ / name;
+        std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
-        return gbk(path.string());
+        return to_wide_gbk(path.string());
     }
 
     void open_file(const Text& path) {
@@ -286,6 +288,25 @@ TEST_F(EditorTest, IconAndTiffFilesOpenAsTheDialogOffersThem) {
     EXPECT_TRUE(services.balloons.empty());
 }
 
+// A file in a folder whose name GBK cannot write opens as any other: the dialog gives its
+// name with every character kept, and so the editor reads it.
+TEST_F(EditorTest, FileNamedBeyondGbkOpens) {
+    const char* const folders[] = {"björn 김", "\xF0\x9F\x90\xBC 表情", "ö"};
+    click("编辑_本地图片");
+    for (const char* folder : folders) {
+        SCOPED_TRACE(folder);
+        const ByteSet bytes = png_picture(200, 100, Qt::magenta);
+        open_file(write_file(std::string(folder) + "/p.png", bytes));
+
+        EXPECT_TRUE(services.balloons.empty());
+        EXPECT_EQ(rect_of(picture_box), (Rect{34, 96, 280, 140}));
+        EXPECT_EQ(shown_picture(), bytes);
+        EXPECT_EQ(globals.editor_opened_picture, bytes);
+        const QImage shown = image_of(window_snapshot(window_handle(main_window, picture_box)));
+        EXPECT_GT(pixels_near(shown, Qt::magenta), shown.width() * shown.height() * 9 / 10);
+    }
+}
+
 TEST_F(EditorTest, CancelledOrUnreadableOpenLeavesTheEditorAsItWas) {
     click("编辑_本地图片");
     const ByteSet first = png_picture(500, 333);
@@ -301,7 +322,7 @@ TEST_F(EditorTest, CancelledOrUnreadableOpenLeavesTheEditorAsItWas) {
     const std::string drawing = "0\nSECTION\n2\nENTITIES\n0\nLINE\n0\nENDSEC\n0\nEOF\n";
     const Case cases[] = {
         {"cancelled", Text()},
-        {"missing", gbk((folder_ / "gone.png").string())},
+        {"missing", to_wide_gbk((folder_ / "gone.png").string())},
         {"not a picture", write_file("notes.png", ByteSet{'n', 'o', 't', 'e'})},
         {"truncated", write_file("half.png", ByteSet(first.begin(), first.begin() + 20))},
         {"a drawing", write_file("plan.dxf", ByteSet(drawing.begin(), drawing.end()))},

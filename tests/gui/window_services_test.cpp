@@ -148,6 +148,32 @@ TEST_F(LoadedTestWindow, FileNameOfTheCommonDialogChangesOnlyOnOk) {
     EXPECT_EQ(services.open_file_dialogs[1].file_name, gbk("/home/ann/图片/猫.png"));
 }
 
+// A name GBK cannot write (ö, Hangul, an emoji) comes back from the file-name property as
+// the dialog gave it, also once written to the property as a text, and the next dialog
+// starts from it.
+TEST_F(LoadedTestWindow, FileNameOfTheCommonDialogKeepsWhatGbkLacks) {
+    const char* const names[] = {"/tmp/björn 김/p.png", "/tmp/\xF0\x9F\x90\xBC/图.png",
+                                 "/home/ann/图片/猫.png"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const Text chosen = to_wide_gbk(name);
+        services.open_file_answers.push_back(chosen);
+        EXPECT_TRUE(show_common_dialog(test_window, "对话框"));
+        EXPECT_EQ(property_text(test_window, "对话框", property::dialog_file_name), chosen);
+        EXPECT_EQ(from_wide_gbk(property_text(test_window, "对话框", property::dialog_file_name)),
+                  name);
+
+        set_property(test_window, "对话框", property::dialog_file_name, Text());
+        set_property(test_window, "对话框", property::dialog_file_name, chosen);
+        EXPECT_EQ(property_text(test_window, "对话框", property::dialog_file_name), chosen);
+        EXPECT_FALSE(show_common_dialog(test_window, "对话框"));  // cancelled
+        EXPECT_EQ(services.open_file_dialogs.back().file_name, chosen);
+    }
+    EXPECT_THROW(property_int(test_window, "对话框", property::dialog_file_name), std::logic_error);
+    EXPECT_THROW(property_bytes(test_window, "对话框", property::dialog_file_name),
+                 std::logic_error);
+}
+
 TEST_F(LoadedTestWindow, BalloonShowsAtTheScreenPointInItsStoredLook) {
     show_balloon_tip(test_window, "气球", 300, 400, gbk("已复制本图片"));
     ASSERT_EQ(services.balloons.size(), 1u);
