@@ -3,9 +3,11 @@
 // peak resident memory above what it held before the call, and that as a ratio to the cap.
 // Peak memory only grows, so each run measures one call; run it by hand:
 //
-//     bench_capped_body_memory fetch|fetch-utf8|download
+//     bench_capped_body_memory fetch|fetch-utf8|fetch-body|download
 //
-// fetch-utf8 serves a page that declares charset=utf-8, so the fetch re-decodes the body.
+// fetch is the page fetch as the program calls it, with the address alone; fetch-utf8 serves
+// a page that declares charset=utf-8, so the fetch re-decodes the body; fetch-body asks for
+// the body bytes as well, which the fetch then keeps beside the page text.
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -30,8 +32,8 @@ double peak_mib() {
 
 int main(int argc, char** argv) {
     const std::string kind = argc > 1 ? argv[1] : "";
-    if (kind != "fetch" && kind != "fetch-utf8" && kind != "download") {
-        std::fprintf(stderr, "usage: %s fetch|fetch-utf8|download\n", argv[0]);
+    if (kind != "fetch" && kind != "fetch-utf8" && kind != "fetch-body" && kind != "download") {
+        std::fprintf(stderr, "usage: %s fetch|fetch-utf8|fetch-body|download\n", argv[0]);
         return 2;
     }
     const std::string prefix = kind == "fetch-utf8" ? "<meta charset=\"utf-8\">" : "";
@@ -42,9 +44,11 @@ int main(int argc, char** argv) {
     std::size_t got = 0;
     if (kind == "download") {
         got = http_download_bytes(Text::from_bytes(server.url("/big"))).size();
-    } else {
+    } else if (kind == "fetch-body") {
         fetch_options options;
         got = http_fetch_page(Text::from_bytes(server.url("/big")), options).size();
+    } else {
+        got = http_fetch_page(Text::from_bytes(server.url("/big"))).size();
     }
     const double cap_mib = static_cast<double>(kMaxResponseBodyBytes) / (1 << 20);
     const double used = peak_mib() - before;

@@ -13,7 +13,7 @@ constexpr std::string_view kByteOrderMark("\xFF\xFE", 2);
 
 }  // namespace
 
-bool redecode_body_text(const ByteSet& body_bytes, const Text& charset, Text& page_text) {
+bool redecode_body_text(std::string_view body_bytes, const Text& charset, Text& page_text) {
     const std::optional<std::string_view> converter = converter_for_charset_label(charset.c_str());
     if (!converter) return false;
     if (*converter == kReplacementConverter) {
@@ -22,6 +22,9 @@ bool redecode_body_text(const ByteSet& body_bytes, const Text& charset, Text& pa
         return true;
     }
     std::string page;
+    // Room for a page as long as the body at once, so that a large page is not copied into
+    // larger room as it grows.
+    page.reserve(body_bytes.size());
     std::string wide;  // whole characters, not yet in GBK
     bool at_start = true;
     const auto to_gbk = [&](bool at_end) {
@@ -32,8 +35,8 @@ bool redecode_body_text(const ByteSet& body_bytes, const Text& charset, Text& pa
         page += *wide_to_multibyte(std::string_view(wide).substr(0, whole), kCodePageGbk);
         wide.erase(0, whole);
     };
-    const bool known = charset_to_wide_in_pieces(
-        byte_set_view(body_bytes), std::string(*converter), [&](std::string_view units) {
+    const bool known =
+        charset_to_wide_in_pieces(body_bytes, std::string(*converter), [&](std::string_view units) {
             // The mark says how the bytes were written and is not part of the page.
             if (at_start && units.starts_with(kByteOrderMark)) units.remove_prefix(2);
             at_start = false;
@@ -51,4 +54,8 @@ bool redecode_body_text(const ByteSet& body_bytes, const Text& charset, Text& pa
     to_gbk(true);
     page_text = Text::from_bytes(std::move(page));
     return true;
+}
+
+bool redecode_body_text(const ByteSet& body_bytes, const Text& charset, Text& page_text) {
+    return redecode_body_text(byte_set_view(body_bytes), charset, page_text);
 }

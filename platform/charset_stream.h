@@ -2,6 +2,8 @@
 // as text in that charset and turns the result into the program's GBK text form.
 #pragma once
 
+#include <string_view>
+
 #include "runtime/byte_set.h"
 #include "runtime/text.h"
 
@@ -12,4 +14,5 @@
 // not valid in the encoding written as "?". Returns true then. A label the standard does
 // not list (or an empty one) returns false and leaves `page_text` untouched, so the caller
 // keeps the page text as it was received.
+bool redecode_body_text(std::string_view body_bytes, const Text& charset, Text& page_text);
 bool redecode_body_text(const ByteSet& body_bytes, const Text& charset, Text& page_text);

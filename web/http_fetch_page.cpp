@@ -74,13 +74,17 @@ ByteSet bytes_up_to_zero(const Text& text) {
 }
 
 // The body taken as text: its bytes up to the first zero byte.
-Text text_up_to_zero(const ByteSet& body) {
-    const std::string_view bytes = byte_set_view(body);
-    return Text::from_bytes(bytes.substr(0, bytes.find('\0')));
+std::string_view up_to_zero(std::string_view body) {
+    return body.substr(0, body.find('\0'));
 }
 
-// Reads the body piece by piece; false when a read failed (the pieces before it are kept).
-bool read_body(HttpRequest& request, ByteSet& body) {
+// Reads the body piece by piece into `body` (a ByteSet or a std::string); false when a read
+// failed (the pieces before it are kept).
+template <typename Bytes>
+bool read_body(HttpRequest& request, Bytes& body) {
+    // Room for the whole body at once: grown piece by piece, a large body would be held one
+    // and a half times over while it is copied to larger room.
+    body.reserve(http_body_bytes_left(request));
     std::uint32_t available = 0;
     while (http_query_data_available(request, available) && available >= 1) {
         ByteSet buffer(available, 0);
@@ -229,42 +233,66 @@ void read_response_headers(fetch_options& options) {
     if (options.cookies) merge_cookie_texts(*options.cookies, options.new_cookies);
 }
 
-// Re-decodes the page when a meta tag near its start declares a charset other than the
-// program's own; an unknown charset leaves the page as received.
-void apply_declared_charset(regex_object& regex, const ByteSet& body, Text& page) {
+// The charset step: when a meta tag near the start of the page as received declares a
+// charset other than the program's own, re-decodes the page from the body into `page`.
+// False when the page stays as received (no such tag, or a charset that is not known).
+bool redecoded_from_declared_charset(regex_object& regex, std::string_view body, Text& page) {
+    bool redecoded = false;
     com_init();
-    if (regex_execute(regex, gbk(kCharsetPattern), text_left(page, kCharsetSearchBytes))) {
+    const Text start = Text::from_bytes(up_to_zero(body).substr(0, kCharsetSearchBytes));
+    if (regex_execute(regex, gbk(kCharsetPattern), start)) {
         const Text charset = regex_submatch_text(regex, 1, 1);
-        if (!charset.empty() && charset != gbk("gbk") && charset != gbk("gb2312")) {
-            // Made anew from the body, so that a large page is not held twice on the way.
-            page.mutable_bytes().clear();
-            page.mutable_bytes().shrink_to_fit();
-            if (!redecode_body_text(body, charset, page)) page = text_up_to_zero(body);
-        }
+        if (!charset.empty() && charset != gbk("gbk") && charset != gbk("gb2312"))
+            redecoded = redecode_body_text(body, charset, page);
         process_events();
     }
     com_uninit();
+    return redecoded;
 }
 
-}  // namespace
+// The page text from the body that the fetch keeps in `body_bytes`: both are the caller's.
+Text page_text_beside(regex_object& regex, const ByteSet& body) {
+    Text page;
+    if (!redecoded_from_declared_charset(regex, byte_set_view(body), page))
+        page = Text::from_bytes(up_to_zero(byte_set_view(body)));
+    return page;
+}
 
-Text http_fetch_page(const Text& url, fetch_options& options) {
+// The page text from a body that nobody keeps: a page taken as received takes over the
+// body's bytes, so a large page is held once, and a re-decoded one besides the body only.
+Text page_text_from(regex_object& regex, std::string body) {
+    Text page;
+    if (!redecoded_from_declared_charset(regex, body, page)) {
+        body.resize(up_to_zero(body).size());
+        page = Text::from_bytes(std::move(body));
+    }
+    return page;
+}
+
+// The fetch; `body_bytes` is written only when the caller keeps the body, which otherwise
+// becomes the page text.
+Text fetch_page(const Text& url, fetch_options& options, bool keep_body) {
     regex_object regex = regex_create();
     Handles handles;
     Text page;
     const int stages = send_and_receive(url, options, handles);
     if (stages == kAllStages) {
-        ByteSet body;
-        const bool read_failed = !read_body(*handles.request, body);
+        ByteSet kept_body;
+        std::string body;
+        const bool read_failed = keep_body ? !read_body(*handles.request, kept_body)
+                                           : !read_body(*handles.request, body);
         // A body that broke off is still used as far as it came, and the failure stays
         // visible in the status instead of being replaced by the response's status line.
         if (read_failed) options.status_text = gbk("713 读取数据失败!");
         if (query_response_headers(*handles.request, options.response_headers)) {
             read_response_headers(options);
             if (read_failed) options.status_text = gbk("713 读取数据失败!");
-            options.body_bytes = std::move(body);
-            page = text_up_to_zero(options.body_bytes);
-            apply_declared_charset(regex, options.body_bytes, page);
+            if (keep_body) {
+                options.body_bytes = std::move(kept_body);
+                page = page_text_beside(regex, options.body_bytes);
+            } else {
+                page = page_text_from(regex, std::move(body));
+            }
         }
     }
     for (int i = 0; i < stages; ++i)
@@ -274,7 +302,14 @@ Text http_fetch_page(const Text& url, fetch_options& options) {
     return page;
 }
 
+}  // namespace
+
+Text http_fetch_page(const Text& url, fetch_options& options) {
+    return fetch_page(url, options, true);
+}
+
 Text http_fetch_page(const Text& url) {
+    // The options are this call's own, so nobody reads the body bytes they would hold.
     fetch_options options;
-    return http_fetch_page(url, options);
+    return fetch_page(url, options, false);
 }
