@@ -259,7 +259,7 @@ Text page_text_beside(regex_object& regex, const ByteSet& body) {
 }
 
 // The page text from a body that nobody keeps: a page taken as received takes over the
-// body's bytes, so a large page is held once, and a re-decoded one besides the body only.
+// body's bytes, so a large page is held once, and a re-decoded one beside the body only.
 Text page_text_from(regex_object& regex, std::string body) {
     Text page;
     if (!redecoded_from_declared_charset(regex, body, page)) {
