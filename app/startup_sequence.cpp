@@ -67,9 +67,12 @@ bool offer_update() {
 }
 
 void show_latest_pictures() {
-    const Text page_text = http_fetch_page(latest_list_base() + to_text(1));
-    set_search_progress(70);
-    take_latest_first_page(page_text);
+    {
+        // The page goes before the pictures are downloaded, so a large one is not held meanwhile.
+        const Text page_text = http_fetch_page(latest_list_base() + to_text(1));
+        set_search_progress(70);
+        take_latest_first_page(page_text);
+    }
     globals.sets_panel.first_load = 1;
     globals.templates_panel.first_load = 1;
     set_search_progress(100);

@@ -10,6 +10,11 @@ benchmark, so that a page of the program shows eight pictures of one kind:
     bombs      the site's own picture bombs (site/bombs.py): pictures that lie about their size
     cost       pictures that lie about what decoding them costs (site/bombs.py)
     junk       64 MiB of bytes that are no picture (site/bombs.py)
+    hundred-mb the site's list pages followed by filler to 100 MB, each PNG followed by zeros
+               to 100 MB and each JPEG without end (the picture, then filler): a page of
+               eight holds two of each
+    hundred-mb-page
+               the list pages of hundred-mb, with the site's own pictures
 
     python3 bench/bench_site.py WORKLOAD [meme_site.py options...]
 """
@@ -23,6 +28,7 @@ import zlib
 SITE = pathlib.Path(__file__).resolve().parent.parent / "site"
 sys.path.insert(0, str(SITE))
 
+import hostile  # noqa: E402
 import meme_site  # noqa: E402
 import routes  # noqa: E402
 from pool import POOL  # noqa: E402
@@ -137,6 +143,34 @@ def workload_pictures(name):
     raise SystemExit(f"bench_site: unknown workload {name}")
 
 
+HUNDRED_MB = 100_000_000
+LIST_PATHS = ("/photo/list/", "/article/list/", "/zz/list", "/search")
+
+
+def hundred_mb_site(options, large_pictures=True):
+    """List pages (and pictures) of 100 MB and more, far past what the program keeps of a body."""
+    site_respond = routes.Site.respond
+
+    def respond(site, origin, target):
+        response = site_respond(site, origin, target)
+        path = target.split("?", 1)[0]
+        if path in LIST_PATHS:
+            filler = hostile.FILLER * (HUNDRED_MB // len(hostile.FILLER) + 1)
+            response.body = (response.body + filler)[:HUNDRED_MB]
+        elif large_pictures and routes.UPLOAD.fullmatch(path) and response.content_type == "image/png":
+            response.body += bytes(HUNDRED_MB - len(response.body))
+        return response
+
+    def endless(_, target):
+        return routes.UPLOAD.fullmatch(target.split("?", 1)[0]) is not None and target.endswith(".jpg")
+
+    routes.Site.respond = respond
+    if not large_pictures:
+        return meme_site.main(options)
+    hostile.Hostile.applies = endless
+    return meme_site.main(options + ["--hostile", "endless"])
+
+
 def main(argv):
     if not argv:
         print(__doc__, file=sys.stderr)
@@ -144,6 +178,8 @@ def main(argv):
     workload, options = argv[0], argv[1:]
     if workload == "ordinary":
         return meme_site.main(options)
+    if workload in ("hundred-mb", "hundred-mb-page"):
+        return hundred_mb_site(options, large_pictures=workload == "hundred-mb")
     if workload in ("bombs", "cost", "junk"):
         return meme_site.main(options + ["--bombs", {"bombs": "size"}.get(workload, workload)])
     pictures = workload_pictures(workload)

@@ -23,6 +23,10 @@ are medians of --runs runs, printed next to their ratio to the baseline:
            ordinary site.
 - cost:    the same with every PNG and JPEG a picture that lies about its decoding cost.
 - junk:    the same with every picture 64 MiB of junk.
+- hundred: a site whose list pages are 100 MB, with the site's own pictures and with
+           pictures of 100 MB and more (PNGs followed by zeros, JPEGs without end; bench/
+           bench_site.py hundred-mb-page and hundred-mb), all past the body limit: peak and
+           resident memory once the first page is on show, against the minimal window's.
 - decode:  each bomb file decoded on its own (bench/picture_decode_bench), time and peak
            memory, next to an ordinary picture of the same kind.
 
@@ -224,7 +228,7 @@ def main(argv=None):
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=20)
     parser.add_argument("--settle", type=float, default=6, help="seconds before measuring")
-    parser.add_argument("--only", default="idle,rest,pages,grid,bombs,cost,junk,decode")
+    parser.add_argument("--only", default="idle,rest,pages,grid,bombs,cost,junk,hundred,decode")
     arguments = parser.parse_args(argv)
     program = str(arguments.program or arguments.build / "memegrid")
     minimal = [str(arguments.build / "minimal_qt_window")]
@@ -273,6 +277,15 @@ def main(argv=None):
                 print(f"eight 150x150 GIFs of 300 frames at ratio {scale}: CPU {cpu:6.2f} % of a core "
                       f"(+{cpu - base_cpu:5.2f} points), peak resident {peak:7.1f} MiB ({ratio(peak, base_rss)} "
                       f"the minimal window's), resident {median(figures, 'rss'):7.1f} MiB")
+
+        if "hundred" in wanted:
+            for workload, label in (("hundred-mb-page", "100 MB list page"),
+                                    ("hundred-mb", "100 MB list page and pictures")):
+                with site(workload, arguments.port) as ca:
+                    figures = [program_figures(program, display, ca, arguments.settle, False) for _ in runs]
+                peak = median(figures, "peak")
+                print(f"{label}: peak resident {peak:7.1f} MiB ({ratio(peak, base_rss)} the minimal "
+                      f"window's), resident after {median(figures, 'rss'):7.1f} MiB")
 
         for workload, site_label in hostile_sites:
             with site(workload, arguments.port) as ca:

@@ -20,15 +20,21 @@ constexpr int loaded = 2;
 constexpr int templates_total = 66;
 
 // Site page 1 into the panel's list, shown from its first entry; the pictures come before
-// the total and the page label.
-Text load_first_page(const PagingPanel& panel) {
-    const Text page_text = http_fetch_page(panel.site_page_base + to_text(1));
-    extract_image_urls(page_text, panel.list);
+// the total and the page label. Returns the last site page that the page's pagination block
+// between `markers` names (0 without markers): it is read before the pictures are
+// downloaded, so that a large page is not held meanwhile.
+double load_first_page(const PagingPanel& panel, const PaginationMarkers* markers) {
+    double last_site_page = 0;
+    {
+        const Text page_text = http_fetch_page(panel.site_page_base + to_text(1));
+        extract_image_urls(page_text, panel.list);
+        if (markers) last_site_page = read_last_site_page(page_text, markers->left, markers->right);
+    }
     set_property(main_window, panel.controls.progress_bar, property::progress_position, 10);
     panel.show_eight(panel.list, 1);
     panel.page = 1;
     panel.site_page = 1;
-    return page_text;
+    return last_site_page;
 }
 
 }  // namespace
@@ -37,10 +43,9 @@ void press_sets_tab() {
     switch_tab("按钮_套图");
     PanelState& state = globals.sets_panel;
     if (state.first_load != not_loaded) return;
-    const Text page_text = load_first_page(sets_paging_panel());
     const PaginationMarkers markers = article_list_pagination_markers();
-    state.total = total_pages(read_last_site_page(page_text, markers.left, markers.right),
-                              sets_pages_per_site_page);
+    state.total =
+        total_pages(load_first_page(sets_paging_panel(), &markers), sets_pages_per_site_page);
     write_page_label("套图_页码", state.page, state.total);
     sets_update_paging_buttons();
     state.first_load = loaded;
@@ -50,7 +55,7 @@ void press_templates_tab() {
     switch_tab("按钮_编辑");
     PanelState& state = globals.templates_panel;
     if (state.first_load != not_loaded) return;
-    load_first_page(templates_paging_panel());
+    load_first_page(templates_paging_panel(), nullptr);
     state.total = templates_total;
     write_page_label("编辑_页码", state.page, state.total);
     set_property(main_window, "编辑_统计", property::kit_label_text, gbk("共有528张"));

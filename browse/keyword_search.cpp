@@ -1,5 +1,7 @@
 #include "browse/keyword_search.h"
 
+#include <utility>
+
 #include "browse/grid_fill.h"
 #include "browse/list_page_addresses.h"
 #include "browse/paging_buttons.h"
@@ -24,11 +26,14 @@ Text search_box_text() {
     return property_text(main_window, search_box, property::edit_content);
 }
 
-// Shows the first page of a prefix's results: the plain search page is site page 1.
-void show_results(const Text& prefix, const Text& search_page, int count) {
+// Shows the first page of a prefix's results: the plain search page is site page 1. The page
+// goes once its addresses are read, so that a large one is not held while the pictures are
+// downloaded.
+void show_results(const Text& prefix, Text search_page, int count) {
     SearchPanelState& panel = globals.search_panel;
     panel.search_list.clear();
     extract_image_urls(search_page, panel.search_list);
+    search_page = Text();
     panel.more_results_address = more_results_base(prefix);
     set_property(main_window, "搜索_统计", property::kit_label_text,
                  gbk("共搜索到") + to_text(count) + gbk("张"));
@@ -63,10 +68,10 @@ void run_keyword_search() {
         const Text keyword = search_box_text();
         const Text prefix = text_left(keyword, static_cast<int>(keyword.size()) - i + 1);
         panel.keyword_prefix = prefix;
-        const Text search_page = http_fetch_page(search_page_address(prefix));
+        Text search_page = http_fetch_page(search_page_address(prefix));
         count = search_result_count(search_page);
         if (count >= least_results) {
-            show_results(prefix, search_page, count);
+            show_results(prefix, std::move(search_page), count);
             break;
         }
     }

@@ -20,9 +20,13 @@ void reload_latest_pictures() {
     SearchPanelState& panel = globals.search_panel;
     panel.latest_list.clear();
     set_property(main_window, "搜索_搜索框", property::edit_content, Text{});
-    const Text page_text = http_fetch_page(latest_list_base() + to_text(1));
-    set_property(main_window, search_panel_controls.progress_bar, property::progress_position, 10);
-    take_latest_first_page(page_text);
+    {
+        // The page goes before the pictures are downloaded, so a large one is not held meanwhile.
+        const Text page_text = http_fetch_page(latest_list_base() + to_text(1));
+        set_property(main_window, search_panel_controls.progress_bar, property::progress_position,
+                     10);
+        take_latest_first_page(page_text);
+    }
     search_show_eight(panel.latest_list, 1);
     search_update_paging_buttons();
 }

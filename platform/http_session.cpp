@@ -231,6 +231,10 @@ bool http_read_data(HttpRequest& request, ByteSet& buffer, std::uint32_t& count_
     return read_body_piece(*request.result, buffer, count_read);
 }
 
+std::size_t http_body_bytes_left(HttpRequest& request) {
+    return http_receive_response(request) ? request.result->body.size() : 0;
+}
+
 bool http_query_headers(HttpRequest& request, std::uint32_t info_level, ByteSet& buffer,
                         std::uint32_t& size) {
     if (info_level != kHttpQueryRawHeadersCrlf || !http_receive_response(request)) return false;

@@ -10,6 +10,7 @@
 // synchronous on the calling thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -121,6 +122,9 @@ bool http_receive_response(HttpRequest& request);
 bool http_query_data_available(HttpRequest& request, std::uint32_t& count);
 // Reads up to `buffer.size()` bytes into `buffer`.
 bool http_read_data(HttpRequest& request, ByteSet& buffer, std::uint32_t& count_read);
+// How many bytes of the body are there to read: the whole body has arrived before reading
+// starts, so a reader can make room for it at once instead of growing by copies.
+std::size_t http_body_bytes_left(HttpRequest& request);
 
 // With kHttpQueryRawHeadersCrlf: the response header section as a wide string with its
 // terminator, the status line first, every line ended by CR LF and the whole by an empty

@@ -120,6 +120,10 @@ bool internet_read_file(InternetRequest& request, ByteSet& buffer, std::uint32_t
     return read_body_piece(*request.result, buffer, count_read);
 }
 
+std::size_t internet_body_bytes_left(const InternetRequest& request) {
+    return answered(request) ? request.result->body.size() : 0;
+}
+
 bool internet_query_info(InternetRequest& request, std::uint32_t info_level, std::string& buffer) {
     if (info_level != kInternetQueryRawHeadersCrlf || !answered(request)) return false;
     const std::string& headers = request.result->raw_headers;

@@ -7,6 +7,7 @@
 // Everything is synchronous on the calling thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,6 +75,9 @@ bool internet_send_request(InternetRequest& request, std::string_view headers, c
 // Reads up to `buffer.size()` bytes of the body. `count_read` is 0 at the end of the body
 // and when the body broke off; the call then returns false for the break.
 bool internet_read_file(InternetRequest& request, ByteSet& buffer, std::uint32_t& count_read);
+// How many bytes of the body are there to read: the whole body has arrived before reading
+// starts, so a reader can make room for it at once instead of growing by copies.
+std::size_t internet_body_bytes_left(const InternetRequest& request);
 
 // With kInternetQueryRawHeadersCrlf: copies the response header section, every line ended
 // by CR LF, followed by a zero byte, to the start of `buffer` when both fit in its size;

@@ -51,6 +51,9 @@ void complete_header_block(const Text& address, download_options& options) {
 
 ByteSet read_body(InternetRequest& request) {
     ByteSet body;
+    // Room for the whole body at once: grown piece by piece, a large body would be held
+    // one and a half times over while it is copied to larger room.
+    body.reserve(internet_body_bytes_left(request));
     ByteSet buffer(kReadPieceBytes, 0);
     std::uint32_t count = 0;
     while (internet_read_file(request, buffer, count), count > 0)

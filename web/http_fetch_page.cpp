@@ -1,6 +1,8 @@
 #include "web/http_fetch_page.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/charset_stream.h"
 #include "platform/com_apartment.h"
@@ -74,21 +76,48 @@ ByteSet bytes_up_to_zero(const Text& text) {
 }
 
 // The body taken as text: its bytes up to the first zero byte.
-Text text_up_to_zero(const ByteSet& body) {
-    const std::string_view bytes = byte_set_view(body);
-    return Text::from_bytes(bytes.substr(0, bytes.find('\0')));
+std::string_view up_to_zero(std::string_view body) {
+    return body.substr(0, body.find('\0'));
 }
 
-// Reads the body piece by piece; false when a read failed (the pieces before it are kept).
-bool read_body(HttpRequest& request, ByteSet& body) {
-    std::uint32_t available = 0;
-    while (http_query_data_available(request, available) && available >= 1) {
+// The body as the session hands it out, read as it is used: the session lets go of what was
+// read, so a body used as it is read is never held twice.
+class BodyReader {
+  public:
+    explicit BodyReader(HttpRequest& request) : request_(request) {}
+
+    // Appends the next piece to `out`; false at the end of the body or when a read failed
+    // (the pieces before it were handed out).
+    bool next(std::string& out) {
+        std::uint32_t available = 0;
+        if (!http_query_data_available(request_, available) || available < 1) return false;
         ByteSet buffer(available, 0);
         std::uint32_t count = 0;
-        if (!http_read_data(request, buffer, count)) return false;
-        body.insert(body.end(), buffer.begin(), buffer.begin() + count);
+        if (!http_read_data(request_, buffer, count)) {
+            failed_ = true;
+            return false;
+        }
+        out.append(byte_set_view(buffer).substr(0, count));
+        return true;
     }
-    return true;
+
+    bool failed() const { return failed_; }
+    std::size_t bytes_left() { return http_body_bytes_left(request_); }
+
+  private:
+    HttpRequest& request_;
+    bool failed_ = false;
+};
+
+// Reads the body whole into `body`; false when a read failed (the pieces before it are kept).
+bool read_body(HttpRequest& request, ByteSet& body) {
+    BodyReader reader(request);
+    // Room for the whole body at once: grown piece by piece, a large body would be held one
+    // and a half times over while it is copied to larger room.
+    body.reserve(reader.bytes_left());
+    for (std::string piece; reader.next(piece); piece.clear())
+        body.insert(body.end(), piece.begin(), piece.end());
+    return !reader.failed();
 }
 
 struct Handles {
@@ -229,31 +258,72 @@ void read_response_headers(fetch_options& options) {
     if (options.cookies) merge_cookie_texts(*options.cookies, options.new_cookies);
 }
 
-// Re-decodes the page when a meta tag near its start declares a charset other than the
-// program's own; an unknown charset leaves the page as received.
-void apply_declared_charset(regex_object& regex, const ByteSet& body, Text& page) {
+// The charset step: when a meta tag in `start`, the start of the page as received,
+// declares a charset other than the program's own, `redecode` re-decodes the page from the
+// body. False when the page stays as received (no such tag, or a charset that is not known).
+template <typename Redecode>
+bool redecoded_from_declared_charset(regex_object& regex, std::string_view start,
+                                     const Redecode& redecode) {
+    bool redecoded = false;
     com_init();
-    if (regex_execute(regex, gbk(kCharsetPattern), text_left(page, kCharsetSearchBytes))) {
+    if (regex_execute(regex, gbk(kCharsetPattern), Text::from_bytes(start))) {
         const Text charset = regex_submatch_text(regex, 1, 1);
-        if (!charset.empty() && charset != gbk("gbk") && charset != gbk("gb2312")) {
-            // Made anew from the body, so that a large page is not held twice on the way.
-            page.mutable_bytes().clear();
-            page.mutable_bytes().shrink_to_fit();
-            if (!redecode_body_text(body, charset, page)) page = text_up_to_zero(body);
-        }
+        if (!charset.empty() && charset != gbk("gbk") && charset != gbk("gb2312"))
+            redecoded = redecode(charset);
         process_events();
     }
     com_uninit();
+    return redecoded;
 }
 
-}  // namespace
+// The page text from the body that the fetch keeps in `body_bytes`: both are the caller's.
+Text page_text_beside(regex_object& regex, const ByteSet& body) {
+    const std::string_view received = up_to_zero(byte_set_view(body));
+    Text page;
+    if (!redecoded_from_declared_charset(
+            regex, received.substr(0, kCharsetSearchBytes),
+            [&](const Text& charset) { return redecode_body_text(body, charset, page); }))
+        page = Text::from_bytes(received);
+    return page;
+}
 
-Text http_fetch_page(const Text& url, fetch_options& options) {
+// The page text made of the body as it is read, when nobody keeps the body: a large page is
+// then held about once, not once as the body and again as the page text.
+Text page_text_from(regex_object& regex, BodyReader& body) {
+    std::string start;  // what the charset step looks at, and where the page begins
+    while (start.size() < kCharsetSearchBytes && body.next(start)) {
+    }
+    const std::size_t size = start.size() + body.bytes_left();
+    Text page;
+    bool start_taken = false;
+    const BodyPieceSource pieces = [&](std::string& piece) {
+        if (start_taken) return body.next(piece);
+        start_taken = true;
+        piece += start;
+        return true;
+    };
+    if (redecoded_from_declared_charset(
+            regex, up_to_zero(start).substr(0, kCharsetSearchBytes),
+            [&](const Text& charset) { return redecode_body_pieces(pieces, size, charset, page); }))
+        return page;
+    std::string received = std::move(start);
+    received.reserve(size);
+    for (std::size_t searched = 0; received.find('\0', searched) == std::string::npos;) {
+        searched = received.size();
+        if (!body.next(received)) break;  // the page ends at its first zero, or with the body
+    }
+    received.resize(up_to_zero(received).size());
+    return Text::from_bytes(std::move(received));
+}
+
+// The fetch; `body_bytes` is written only when the caller keeps the body, which otherwise
+// becomes the page text.
+Text fetch_page(const Text& url, fetch_options& options, bool keep_body) {
     regex_object regex = regex_create();
     Handles handles;
     Text page;
     const int stages = send_and_receive(url, options, handles);
-    if (stages == kAllStages) {
+    if (stages == kAllStages && keep_body) {
         ByteSet body;
         const bool read_failed = !read_body(*handles.request, body);
         // A body that broke off is still used as far as it came, and the failure stays
@@ -263,8 +333,17 @@ Text http_fetch_page(const Text& url, fetch_options& options) {
             read_response_headers(options);
             if (read_failed) options.status_text = gbk("713 读取数据失败!");
             options.body_bytes = std::move(body);
-            page = text_up_to_zero(options.body_bytes);
-            apply_declared_charset(regex, options.body_bytes, page);
+            page = page_text_beside(regex, options.body_bytes);
+        }
+    } else if (stages == kAllStages) {
+        // The same steps, with the body read while the page text is made of it. Reading
+        // processes no events and the options are this call's own, so nothing can tell that
+        // the body is read after the response header.
+        if (query_response_headers(*handles.request, options.response_headers)) {
+            read_response_headers(options);
+            BodyReader body(*handles.request);
+            page = page_text_from(regex, body);
+            if (body.failed()) options.status_text = gbk("713 读取数据失败!");
         }
     }
     for (int i = 0; i < stages; ++i)
@@ -274,7 +353,14 @@ Text http_fetch_page(const Text& url, fetch_options& options) {
     return page;
 }
 
+}  // namespace
+
+Text http_fetch_page(const Text& url, fetch_options& options) {
+    return fetch_page(url, options, true);
+}
+
 Text http_fetch_page(const Text& url) {
+    // The options are this call's own, so nobody reads the body bytes they would hold.
     fetch_options options;
-    return http_fetch_page(url, options);
+    return fetch_page(url, options, false);
 }

@@ -25,6 +25,8 @@ struct Outcome {
     bool sent = false;
     bool received = false;
     bool read_failed = false;
+    std::size_t left_before_reading = 0;  // what the session said was left to read
+    std::size_t left_after_reading = 0;
     std::string headers;
     std::string body;
 };
@@ -77,6 +79,7 @@ Outcome run(const Call& call) {
     }
     outcome.sent = http_send_request(*request, byte_set_from(call.body));
     outcome.received = http_receive_response(*request);
+    outcome.left_before_reading = http_body_bytes_left(*request);
     std::uint32_t available = 0;
     while (http_query_data_available(*request, available) && available > 0) {
         ByteSet buffer(available);
@@ -87,6 +90,7 @@ Outcome run(const Call& call) {
         }
         outcome.body.append(reinterpret_cast<const char*>(buffer.data()), count);
     }
+    outcome.left_after_reading = http_body_bytes_left(*request);
     ByteSet none;
     std::uint32_t size = 0;
     if (!http_query_headers(*request, kHttpQueryRawHeadersCrlf, none, size) && size > 0) {
@@ -567,6 +571,27 @@ TEST(HttpSession, BoundsWhatABrokenServerCanSend) {
     Outcome headers = run(Call(endless.url()));
     EXPECT_TRUE(headers.sent);
     EXPECT_FALSE(headers.received);
+}
+
+TEST(HttpSession, TellsHowMuchOfTheBodyIsLeftToRead) {
+    struct Case {
+        const char* name;
+        Reply reply;
+        std::size_t left_before_reading;
+    } cases[] = {
+        {"a whole body", Reply("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"), 5},
+        {"a body that broke off", Reply("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc"), 3},
+        {"an empty body", Reply("HTTP/1.1 204 No Content\r\n\r\n"), 0},
+        {"no response", Reply(""), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server(c.reply);
+        const Outcome outcome = run(Call(server.url()));
+        EXPECT_EQ(outcome.left_before_reading, c.left_before_reading);
+        EXPECT_EQ(outcome.body.size(), c.left_before_reading);
+        EXPECT_EQ(outcome.left_after_reading, 0u);
+    }
 }
 
 }  // namespace

@@ -253,6 +253,40 @@ TEST(HttpFetchPage, ReDecodesADeclaredCharset) {
     }
 }
 
+// The program's callers pass the address alone; the fetch then makes the page text of the
+// body's own bytes instead of keeping them beside it, which must give the very same page.
+TEST(HttpFetchPage, TheAddressAloneGivesThePageThatTheOptionsGive) {
+    const std::string utf8_page = "<html><head><meta charset=\"utf-8\"></head>中文</html>";
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\n";
+    struct Case {
+        const char* name;
+        Reply reply;
+    } cases[] = {
+        {"a page as received", http_reply("HTTP/1.1 200 OK", gbk("<p>页</p>").bytes())},
+        {"a re-decoded page", http_reply("HTTP/1.1 200 OK", utf8_page)},
+        {"a re-decoded page ends at a zero",
+         http_reply("HTTP/1.1 200 OK", utf8_page + std::string("\0尾", 4))},
+        {"a zero byte ends the page", http_reply("HTTP/1.1 200 OK", std::string("ab\0cd", 5))},
+        {"UTF-16 ends at its first zero byte",
+         http_reply("HTTP/1.1 200 OK", std::string("\xFF\xFE<\0m\0", 6))},
+        {"an unknown charset", http_reply("HTTP/1.1 200 OK", "<meta charset=x-no-such>\xFF")},
+        {"an empty body", http_reply("HTTP/1.1 200 OK", "")},
+        {"a body cut short", Reply("HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nok")},
+        {"a page past the limit", Reply(head).stream(100'000'000)},
+        {"a re-decoded page past the limit",
+         Reply(head + "<meta charset=utf-8>").stream(100'000'000 - 20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackServer server(c.reply);
+        fetch_options options;
+        const Text with_options = http_fetch_page(gbk(server.url()), options);
+        const Text alone = http_fetch_page(gbk(server.url()));
+        EXPECT_EQ(alone.size(), with_options.size());
+        EXPECT_TRUE(alone == with_options);
+    }
+}
+
 TEST(HttpFetchPage, ProcessesEventsAndBalancesComOnEveryPath) {
     LoopbackServer ok(Reply("HTTP/1.1 200 OK\r\nA: 1\r\nContent-Length: 2\r\n\r\nok"));
     LoopbackServer cut(Reply("HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nok"));
