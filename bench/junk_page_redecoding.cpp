@@ -31,9 +31,11 @@ double median(std::vector<double> values) {
 
 // Chinese text with markup, as the site's pages are, in UTF-8.
 ByteSet honest_page(std::size_t size) {
-    const std::string line = "<li><a href=\"/photo/1.html\">熊猫宝宝表情包，配字：今天也要加油</a></li>\n";
+    const std::string line =
+        "<li><a href=\"/photo/1.html\">熊猫宝宝表情包，配字：今天也要加油</a></li>\n";
     ByteSet body;
-    while (body.size() + line.size() <= size) body.insert(body.end(), line.begin(), line.end());
+    while (body.size() + line.size() <= size)
+        body.insert(body.end(), line.begin(), line.end());
     body.resize(size, ' ');
     return body;
 }
@@ -41,7 +43,8 @@ ByteSet honest_page(std::size_t size) {
 ByteSet junk_page(std::size_t size) {
     std::mt19937 random(1);
     ByteSet body(size);
-    for (auto& byte : body) byte = static_cast<std::uint8_t>(random() % 255 + 1);  // no zero
+    for (auto& byte : body)
+        byte = static_cast<std::uint8_t>(random() % 255 + 1);  // no zero
     return body;
 }
 

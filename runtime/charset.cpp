@@ -272,9 +272,9 @@ bool convert_in_pieces(std::string_view input, const char* from, const char* to,
         const std::size_t given = std::min(in_left, window);
         const bool cut_by_window = given < in_left;
         std::size_t given_left = given;
-        const std::size_t rc =
-            finishing ? iconv(cd.get(), nullptr, nullptr, &out_ptr, &out_left)
-                      : iconv(cd.get(), &in_ptr, &given_left, &out_ptr, &out_left);
+        const std::size_t rc = finishing
+                                   ? iconv(cd.get(), nullptr, nullptr, &out_ptr, &out_left)
+                                   : iconv(cd.get(), &in_ptr, &given_left, &out_ptr, &out_left);
         const int error = errno;  // before the sink, which may convert as well
         in_left -= given - given_left;
         const std::string_view piece(buffer, static_cast<std::size_t>(out_ptr - buffer));

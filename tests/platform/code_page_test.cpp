@@ -210,7 +210,8 @@ TEST(CharsetToWide, ReadsCharactersWholeAcrossTheStretchesAfterABadOne) {
             for (int round = 0; round < 6; ++round) {
                 bytes += c.bad;
                 text += u'\uFFFD';
-                for (int i = 0; i < 150; ++i) bytes += c.good;
+                for (int i = 0; i < 150; ++i)
+                    bytes += c.good;
                 text.append(150, c.good_character);
             }
             EXPECT_EQ(charset_to_wide(bytes, c.charset), wide(text));
