@@ -21,3 +21,8 @@ target_link_libraries(bench_page_turn_and_keyword_search PRIVATE memegrid_app me
                                                                  Qt6::Test)
 set_target_properties(bench_startup_program bench_page_turn_and_keyword_search
                       PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/bench)
+
+# The page fetch's charset step on a page of junk against an honest page of the same size.
+add_executable(bench_junk_page_redecoding EXCLUDE_FROM_ALL
+               ${CMAKE_CURRENT_SOURCE_DIR}/bench/junk_page_redecoding.cpp)
+target_link_libraries(bench_junk_page_redecoding PRIVATE memegrid_platform)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -193,6 +194,15 @@ StartRead read_start(iconv_t cd, char*& at, std::size_t length, std::string& con
     return StartRead::converted;
 }
 
+// The input a call is given: all of it, or a short stretch after a character that could not
+// be converted, grown again call by call.
+constexpr std::size_t kWholeInput = std::numeric_limits<std::size_t>::max();
+constexpr std::size_t kShortWindow = 64;
+
+std::size_t grown(std::size_t window) {
+    return window >= kWholeInput / 2 ? kWholeInput : window * 2;
+}
+
 bool convert_in_pieces(std::string_view input, const char* from, const char* to,
                        std::string_view replacement, Widening widening, const CharsetSink& sink) {
     IconvHandle cd(from, to);
@@ -250,20 +260,37 @@ bool convert_in_pieces(std::string_view input, const char* from, const char* to,
     // a converter still holds (a character waiting for a combining mark, a shift back to the
     // initial state).
     bool finished = false;
+    // How much input one call is given. After a character that cannot be converted glibc
+    // works its way back to it through the whole stretch the call converted ahead, so a text
+    // dense with such characters (a page of junk) would cost microseconds for each; the
+    // stretch is kept short after one, and doubles again with each call that goes through.
+    std::size_t window = kWholeInput;
     while (!finished) {
         const bool finishing = in_left == 0;
         char* out_ptr = buffer;
         std::size_t out_left = sizeof buffer;
-        const std::size_t rc = finishing ? iconv(cd.get(), nullptr, nullptr, &out_ptr, &out_left)
-                                         : iconv(cd.get(), &in_ptr, &in_left, &out_ptr, &out_left);
+        const std::size_t given = std::min(in_left, window);
+        const bool cut_by_window = given < in_left;
+        std::size_t given_left = given;
+        const std::size_t rc = finishing
+                                   ? iconv(cd.get(), nullptr, nullptr, &out_ptr, &out_left)
+                                   : iconv(cd.get(), &in_ptr, &given_left, &out_ptr, &out_left);
         const int error = errno;  // before the sink, which may convert as well
+        in_left -= given - given_left;
         const std::string_view piece(buffer, static_cast<std::size_t>(out_ptr - buffer));
         if (!piece.empty() && !sink(piece)) return true;
         if (rc != static_cast<std::size_t>(-1)) {
+            if (cut_by_window) window = grown(window);
             finished = finishing;
             continue;
         }
         if (error == E2BIG && !piece.empty()) continue;  // the buffer is full; more follows
+        if (error == EINVAL && cut_by_window) {
+            // Cut off by the window, not by the end of the input: more follows.
+            window = grown(window);
+            continue;
+        }
+        if (error == EILSEQ) window = kShortWindow;
         // EILSEQ: an invalid sequence or a character the target lacks; EINVAL: a sequence
         // cut off at the end. Either way the sequence is widened, or replaced once. The
         // converter keeps its state (a shift into a two-byte mode, the byte order a mark

@@ -186,4 +186,52 @@ TEST(CharsetToWide, ReplacesEachBrokenSequenceOnce) {
     }
 }
 
+// Text dense with what cannot be converted (a page of junk) is converted in short stretches
+// after each such character; a character that a stretch's end cuts in two is still read
+// whole, in each direction, whatever the alignment.
+TEST(CharsetToWide, ReadsCharactersWholeAcrossTheStretchesAfterABadOne) {
+    const struct {
+        const char* charset;
+        std::string start;  // a shift into the mode the characters are written in
+        std::string bad;
+        std::string good;
+        char16_t good_character;
+    } cases[] = {
+        {"UTF-8", "", "\xFF", "\xE4\xB8\xAD", u'中'},
+        {"SHIFT_JIS", "", "\x85\x9F", "\x88\x9F", u'亜'},
+        {"EUC-KR", "", "\xC9\xB0", "\xB0\xA1", u'가'},
+        {"ISO-2022-JP", "\x1B$B", "\x22\x2F", "\x30\x21", u'亜'},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t shift = 0; shift < 3; ++shift) {
+            SCOPED_TRACE(std::string(c.charset) + " after " + std::to_string(shift));
+            std::string bytes = std::string(shift, 'a') + c.start;
+            std::u16string text(shift, u'a');
+            for (int round = 0; round < 6; ++round) {
+                bytes += c.bad;
+                text += u'\uFFFD';
+                for (int i = 0; i < 150; ++i)
+                    bytes += c.good;
+                text.append(150, c.good_character);
+            }
+            EXPECT_EQ(charset_to_wide(bytes, c.charset), wide(text));
+        }
+    }
+    // To GBK, which lacks U+FFFD and 😀; the pair of 😀 straddles the stretches' ends too.
+    for (std::size_t shift = 0; shift < 3; ++shift) {
+        SCOPED_TRACE("to GBK after " + std::to_string(shift));
+        std::u16string text(shift, u'a');
+        std::string gbk(shift, 'a');
+        for (int round = 0; round < 40; ++round) {
+            text += round % 2 ? u"\uFFFD" : u"😀";
+            gbk += '?';
+            for (int i = 0; i < 1 + round * 3; ++i) {
+                text += u'中';
+                gbk += "\xD6\xD0";
+            }
+        }
+        EXPECT_EQ(wide_to_multibyte(wide(text), kCodePageGbk), gbk);
+    }
+}
+
 }  // namespace
