@@ -118,9 +118,9 @@ TEST(GifDecoding, KeepsAtMostTheFrameLimitAndTheFirstFrameForAStillObject) {
 TEST(GifDecoding, AFrameBeyondThePixelBudgetIsDroppedWithoutDecodingIt) {
     ByteSet bytes = encode_gif(1, 1, palette, {{0, 0, 1, 1, {R}, 10, 0}});
     bytes.pop_back();  // the trailer
-    // A 16384 x 8192 frame whose few data bytes could never fill it.
-    const std::uint8_t huge_frame[] = {0x2C, 0, 0, 0, 0,    0x00, 0x40, 0x00,
-                                       0x20, 0, 2, 2, 0x44, 0x01, 0};
+    // A 65535 x 65535 frame whose few data bytes could never fill it.
+    const std::uint8_t huge_frame[] = {0x2C, 0, 0, 0, 0,    0xFF, 0xFF, 0xFF,
+                                       0xFF, 0, 2, 2, 0x44, 0x01, 0};
     bytes.insert(bytes.end(), std::begin(huge_frame), std::end(huge_frame));
     bytes.push_back(';');
     const std::optional<DecodedPicture> picture = decode_picture(bytes);
