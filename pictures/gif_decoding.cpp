@@ -160,12 +160,8 @@ class GifCompositor {
                 if (DGifGetImageDesc(gif) == GIF_ERROR) return Step::broken;
                 // A frame beyond the budget is still walked through, so that a stream cut
                 // short or broken in its structure gives no picture however many are kept.
-                if (!keep_frame(gif->Image)) {
-                    if (!skip_frame_pixels(gif)) return Step::broken;
-                } else {
-                    if (!read_frame(gif)) return Step::broken;
-                    return Step::frame;
-                }
+                if (keep_frame(gif->Image)) return read_frame(gif) ? Step::frame : Step::broken;
+                if (!skip_frame_pixels(gif)) return Step::broken;
             } else {
                 return Step::broken;
             }
