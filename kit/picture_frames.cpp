@@ -177,7 +177,7 @@ FrameReader::FrameReader(const QByteArray& bytes) : bytes_(byte_set_of(bytes)) {
 FrameReader::~FrameReader() = default;
 
 QImage FrameReader::frame(std::size_t index) {
-    if (!reader_ || index < frames_read_) {
+    if (!reader_ || index + 1 < frames_read_) {  // an earlier frame than the last read
         reader_ = std::make_unique<GifFrameReader>(bytes_);
         frames_read_ = 0;
         last_read_ = nullptr;

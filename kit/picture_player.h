@@ -59,6 +59,8 @@ class PicturePlayer : private Animated {
     int next_frame() override;
     void update_clock();
     void forget_due_frame();
+    // The frame at index, not kept, read from the picture's bytes again.
+    QImage read_again(std::size_t index);
 
     std::function<void()> frame_changed_;
     QByteArray bytes_;

@@ -273,6 +273,20 @@ TEST(PictureFrames, FramesAreKeptAtTheComposedSizeWithinTheBudget) {
         kit::keep_frames(gif.left(gif.size() - 20), {150, 180}, compose, 1 << 20, false).empty());
 }
 
+// Frames not kept are read again in any order a player asks for them: on from the last,
+// the last again, or from the first again.
+TEST(PictureFrames, TheFrameReaderGivesEveryFrameAskedFor) {
+    kit::FrameReader reader(counting_gif({8, 8}, 10));
+    for (int index : {1, 2, 2, 5, 0, 9, 3}) {
+        const QImage frame = reader.frame(index);
+        ASSERT_EQ(frame.size(), QSize(8, 8));
+        EXPECT_EQ(qRed(frame.pixel(0, 0)), index);
+    }
+    EXPECT_TRUE(reader.frame(10).isNull());
+    EXPECT_EQ(qRed(reader.frame(4).pixel(0, 0)), 4);
+    EXPECT_TRUE(kit::FrameReader(png_of({8, 8}, Qt::red)).frame(0).isNull());
+}
+
 // The number of the frame a counting GIF shows, composed into a fitted 150 x 180 box.
 int number_shown(const QImage& shown) {
     const qreal ratio = shown.devicePixelRatio();
