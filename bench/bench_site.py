@@ -6,6 +6,7 @@ benchmark, so that a page of the program shows eight pictures of one kind:
     gif50      the site's animated GIFs, each frame shown for 50 ms
     long-gif   500 x 500 GIFs of 150 frames
     grid-gif   150 x 150 GIFs of 300 frames, a grid box's size
+    large-gif  400 x 400 GIFs of 300 frames, larger than a grid box
     big-png    4000 x 4000 PNGs
     bombs      the site's own picture bombs (site/bombs.py): pictures that lie about their size
     cost       pictures that lie about what decoding them costs (site/bombs.py)
@@ -138,6 +139,8 @@ def workload_pictures(name):
         return [("image/gif", long_gif(seed)) for seed in range(4)]
     if name == "grid-gif":
         return [("image/gif", long_gif(seed, side=150, frames=300, square=40)) for seed in range(4)]
+    if name == "large-gif":
+        return [("image/gif", long_gif(seed, side=400, frames=300, square=100)) for seed in range(4)]
     if name == "big-png":
         return [("image/png", big_png(seed)) for seed in range(4)]
     raise SystemExit(f"bench_site: unknown workload {name}")

@@ -13,9 +13,10 @@ are medians of --runs runs, printed next to their ratio to the baseline:
 - rest:    resident memory at rest with the ordinary site; against the minimal window's.
 - pages:   peak resident memory with a page of eight 4000 x 4000 PNGs and with a page of
            eight 500 x 500 GIFs of 150 frames; against the minimal window's memory.
-- grid:    with a page of eight 150 x 150 GIFs of 300 frames at 50 ms, at pixel ratio 1
-           and 2 (QT_SCALE_FACTOR, on a screen large enough for the doubled window): CPU
-           over --seconds, peak and resident memory; against the minimal window's.
+- grid:    with a page of eight 150 x 150 GIFs of 300 frames at 50 ms, and with one of
+           eight 400 x 400 GIFs of 300 frames at 50 ms, at pixel ratio 1 and 2
+           (QT_SCALE_FACTOR, on a screen large enough for the doubled window): CPU over
+           --seconds, peak and resident memory; against the minimal window's.
 - bombs:   every picture of the site a picture bomb: time until the window shows, peak
            resident memory, and how long the program stays busy after a press on next (the
            window does not repaint meanwhile), and the longest stretch in which the UI thread
@@ -269,14 +270,16 @@ def main(argv=None):
                       f"resident after {median(figures, 'rss'):7.1f} MiB")
 
         if "grid" in wanted:
-            for scale in (1, 2):
-                with xvfb("2048x1536x24") as large, site("grid-gif", arguments.port) as ca:
-                    figures = [idle_figures([program], large, ca, arguments.seconds, arguments.settle, scale)
-                               for _ in runs]
-                cpu, peak = median(figures, "cpu"), median(figures, "peak")
-                print(f"eight 150x150 GIFs of 300 frames at ratio {scale}: CPU {cpu:6.2f} % of a core "
-                      f"(+{cpu - base_cpu:5.2f} points), peak resident {peak:7.1f} MiB ({ratio(peak, base_rss)} "
-                      f"the minimal window's), resident {median(figures, 'rss'):7.1f} MiB")
+            for workload, side in (("grid-gif", 150), ("large-gif", 400)):
+                for scale in (1, 2):
+                    with xvfb("2048x1536x24") as large, site(workload, arguments.port) as ca:
+                        figures = [idle_figures([program], large, ca, arguments.seconds, arguments.settle, scale)
+                                   for _ in runs]
+                    cpu, peak = median(figures, "cpu"), median(figures, "peak")
+                    print(f"eight {side}x{side} GIFs of 300 frames at ratio {scale}: CPU {cpu:6.2f} % of a core "
+                          f"(+{cpu - base_cpu:5.2f} points), peak resident {peak:7.1f} MiB "
+                          f"({ratio(peak, base_rss)} the minimal window's), resident "
+                          f"{median(figures, 'rss'):7.1f} MiB")
 
         if "hundred" in wanted:
             for workload, label in (("hundred-mb-page", "100 MB list page"),

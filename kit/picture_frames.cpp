@@ -4,6 +4,7 @@
 #include <QRgb>
 #include <array>
 
+#include "pictures/gif_frame_reader.h"
 #include "pictures/picture_decoding.h"
 #include "runtime/byte_set.h"
 
@@ -92,15 +93,17 @@ std::size_t bytes_held(const QImage& image) {
 void compose_while_they_fit(std::vector<KeptFrame>& frames, const FrameComposer& compose,
                             std::size_t composed_bytes, std::size_t kept_bytes,
                             std::size_t max_kept_bytes) {
-    qint64 previous_key = 0;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        KeptFrame& frame = frames[i];
+    const KeptFrame* previous = nullptr;  // the kept frame before
+    qint64 previous_key = 0;              // the key of its image as it was kept
+    for (KeptFrame& frame : frames) {
+        if (frame.image.isNull()) continue;  // read again when due
         const qint64 key = frame.image.cacheKey();
-        if (i > 0 && key == previous_key) {
-            frame.image = frames[i - 1].image;
-            frame.composed = frames[i - 1].composed;
+        if (previous && key == previous_key) {
+            frame.image = previous->image;
+            frame.composed = previous->composed;
             continue;
         }
+        previous = &frame;
         previous_key = key;
         if (frame.composed) continue;
         const std::size_t kept_after = kept_bytes - bytes_held(frame.image) + composed_bytes;
@@ -127,7 +130,10 @@ std::vector<KeptFrame> keep_frames(const QByteArray& bytes, QSize composed_size,
     if (bytes.isEmpty()) return frames;
     const std::size_t composed_pixels =
         static_cast<std::size_t>(composed_size.width()) * composed_size.height();
+    // What each frame adds to the kept bytes: nothing when it shares the image before it.
+    std::vector<std::size_t> frame_bytes;
     std::size_t kept_bytes = 0;
+    std::size_t oldest_kept = 1;  // frames 1 to oldest_kept - 1 are let go
     const bool decoded = decode_picture_frames(byte_set_of(bytes), [&](PictureFrame& frame) {
         const QImage picture = premultiplied_view(frame);
         KeptFrame kept{QImage(), frame.delay_ms, true};
@@ -138,19 +144,55 @@ std::vector<KeptFrame> keep_frames(const QByteArray& bytes, QSize composed_size,
         } else {
             kept.image = compose(picture);
         }
+        std::size_t added = bytes_held(kept.image);
         if (!frames.empty() && same_pixels(kept.image, frames.back().image)) {
             kept.image = frames.back().image;  // shared, costs nothing more
-        } else {
-            kept_bytes += bytes_held(kept.image);
-            if (!frames.empty() && kept_bytes > max_kept_bytes) return false;
+            added = 0;
         }
         frames.push_back(std::move(kept));
+        frame_bytes.push_back(added);
+        kept_bytes += added;
+        while (kept_bytes > max_kept_bytes && oldest_kept < frames.size()) {
+            // A frame that shares the let-go frame's image now holds it alone.
+            const std::size_t next = oldest_kept + 1;
+            if (next < frames.size() &&
+                frames[next].image.cacheKey() == frames[oldest_kept].image.cacheKey()) {
+                frame_bytes[next] = frame_bytes[oldest_kept];
+            } else {
+                kept_bytes -= frame_bytes[oldest_kept];
+            }
+            frames[oldest_kept] = KeptFrame{QImage(), frames[oldest_kept].delay_ms, false};
+            ++oldest_kept;
+        }
         return !first_only;
     });
     if (!decoded) return {};
     if (frames.size() == 1) frames.front().delay_ms = 0;
     compose_while_they_fit(frames, compose, 4 * composed_pixels, kept_bytes, max_kept_bytes);
     return frames;
+}
+
+FrameReader::FrameReader(const QByteArray& bytes) : bytes_(byte_set_of(bytes)) {}
+
+FrameReader::~FrameReader() = default;
+
+QImage FrameReader::frame(std::size_t index) {
+    if (!reader_ || index + 1 < frames_read_) {  // an earlier frame than the last read
+        reader_ = std::make_unique<GifFrameReader>(bytes_);
+        frames_read_ = 0;
+        last_read_ = nullptr;
+    }
+    while (frames_read_ <= index) {
+        last_read_ = reader_->next();
+        if (last_read_ == nullptr) {
+            reader_.reset();
+            return QImage();
+        }
+        ++frames_read_;
+    }
+    // A GIF's screen is premultiplied as it is: each pixel is opaque, or clear and black.
+    return QImage(last_read_->bgra.data(), last_read_->width, last_read_->height,
+                  last_read_->width * 4, QImage::Format_ARGB32_Premultiplied);
 }
 
 QImage first_frame(const QByteArray& bytes) {

@@ -24,7 +24,7 @@ void PicturePlayer::show(const QByteArray& bytes, bool animate) {
     animate_ = animate;
     frames_.clear();
     composed_for_.reset();
-    due_frame_ = QImage();
+    forget_due_frame();
     prepared_ = {};
     current_ = 0;
     update_clock();
@@ -54,20 +54,41 @@ const QImage* PicturePlayer::current_frame(QSize image_size, const FrameComposer
         }
         prepared_ = {};
         composed_for_ = image_size;
-        due_frame_ = QImage();
+        forget_due_frame();
         if (current_ >= frames_.size()) current_ = 0;
         update_clock();
     }
     if (frames_.empty()) return nullptr;
     const KeptFrame& frame = frames_[current_];
+    if (frame.image.isNull()) {
+        // A frame not kept is composed from the frame read again when it came due.
+        if (due_frame_read_ != current_) {
+            const QImage read = read_again(current_);
+            if (!read.isNull()) due_frame_ = compose(read);
+            due_frame_read_ = current_;
+        }
+        return due_frame_.isNull() ? nullptr : &due_frame_;
+    }
     if (frame.composed) return &frame.image;
     // A frame kept at its own size is composed when it comes due, once for frames that
     // share its image.
-    if (due_frame_.isNull() || due_frame_from_ != frame.image.cacheKey()) {
+    if (due_frame_.isNull() || due_frame_read_ || due_frame_from_ != frame.image.cacheKey()) {
         due_frame_ = frame.shown(compose);
         due_frame_from_ = frame.image.cacheKey();
+        due_frame_read_.reset();
     }
     return &due_frame_;
+}
+
+QImage PicturePlayer::read_again(std::size_t index) {
+    if (!reader_) reader_ = std::make_unique<FrameReader>(bytes_);
+    return reader_->frame(index);
+}
+
+void PicturePlayer::forget_due_frame() {
+    due_frame_ = QImage();
+    due_frame_read_.reset();
+    reader_.reset();
 }
 
 void PicturePlayer::set_shown(bool shown) {
@@ -77,6 +98,13 @@ void PicturePlayer::set_shown(bool shown) {
 
 int PicturePlayer::next_frame() {
     current_ = (current_ + 1) % frames_.size();
+    // A frame not kept is read as it comes due, painted or not, so that a paint never has
+    // frames to catch up on; while kept frames play, the reader is let go.
+    if (frames_[current_].image.isNull()) {
+        read_again(current_);
+    } else {
+        reader_.reset();
+    }
     frame_changed_();
     return std::max(frames_[current_].delay_ms, shortest_delay_ms);
 }

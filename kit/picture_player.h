@@ -2,7 +2,8 @@
 // frames on the kit's animation clock with each frame's own delay, over and over. The frames
 // are kept for the box's size when first asked for: composed as the box shows them as far
 // as the budget allows, the rest at the picture's own size in 8-bit form, each composed as
-// it comes due (picture_frames.h).
+// it comes due, and those beyond the budget read again from the picture as they come due
+// (picture_frames.h).
 #pragma once
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,9 +22,10 @@
 namespace kit {
 
 // What the kept frames of one animation may take together, besides the one frame composed
-// when it comes due; the frames beyond are not kept and the animation plays its beginning.
-// In 8-bit form, 24 MiB hold over 1000 frames of a GIF of a grid box's size (150 x 150)
-// at any pixel ratio.
+// when it comes due and, while frames beyond them play, the decoder's screen that reads
+// them again. In 8-bit form, 24 MiB hold over 1000 frames of a GIF of a grid box's size
+// (150 x 150) at any pixel ratio; composed, 233 frames of a grid box at pixel ratio 1 and
+// 58 at ratio 2. Eight boxes so hold at most 192 MiB of frames.
 inline constexpr std::size_t max_kept_frame_bytes = std::size_t{24} << 20;
 
 class PicturePlayer : private Animated {
@@ -55,6 +58,9 @@ class PicturePlayer : private Animated {
   private:
     int next_frame() override;
     void update_clock();
+    void forget_due_frame();
+    // The frame at index, not kept, read from the picture's bytes again.
+    QImage read_again(std::size_t index);
 
     std::function<void()> frame_changed_;
     QByteArray bytes_;
@@ -66,10 +72,14 @@ class PicturePlayer : private Animated {
     QSize prepared_for_;
     std::vector<KeptFrame> frames_;
     std::size_t current_ = 0;
-    // The current frame composed, when it is kept at its own size, and the kept image it
-    // was composed from.
+    // The current frame composed, when it is not kept composed, and what it was composed
+    // from: the kept image (frames that share it are composed once) or, for a frame not
+    // kept, the frame's index.
     QImage due_frame_;
     qint64 due_frame_from_ = 0;
+    std::optional<std::size_t> due_frame_read_;
+    // Reads the frames not kept while they play; let go while kept frames play.
+    std::unique_ptr<FrameReader> reader_;
 };
 
 }  // namespace kit

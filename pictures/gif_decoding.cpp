@@ -2,13 +2,15 @@
 // pixels are read. Every frame is composited onto the logical screen as a browser shows it:
 // a transparent start, the frame's transparent colour left out, and the frame's disposal
 // (keep, clear to transparent, or restore what was there) applied before the next frame.
-// Each composited frame goes to the receiver at once; only the screen itself is kept.
+// Each composited frame goes to the receiver at once, or to a reader when it asks for the
+// next one; only the screen itself is kept.
 #include <gif_lib.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
+#include "pictures/gif_frame_reader.h"
 #include "pictures/picture_decoders.h"
 
 namespace {
@@ -133,28 +135,54 @@ void copy_area(PictureBitmap& canvas, const FrameArea& cut, std::vector<std::uin
 
 class GifCompositor {
   public:
-    explicit GifCompositor(const FrameReceiver& receive) : receive_(receive) {}
+    enum class Step { frame, end, broken };
 
-    // Reads the whole stream; false when it is corrupt or ends inside a frame.
-    bool read(GifFileType* gif) {
+    // Reads on to the next frame given and composites it onto the canvas, where it stays
+    // until the next call; the frame before is disposed of first. end when the stream is
+    // over, broken when it is corrupt or ends inside a frame.
+    Step next(GifFileType* gif) {
+        if (dispose_pending_ && wanted_) dispose_of_frame();
+        dispose_pending_ = false;
         for (;;) {
             GifRecordType record;
             if (DGifGetRecordType(gif, &record) == GIF_ERROR) {
                 // Many GIFs in the wild lack only the closing trailer byte.
                 return frames_given_ > 0 && gif->Error == D_GIF_ERR_READ_FAILED &&
-                       at_end_of_data(gif);
+                               at_end_of_data(gif)
+                           ? Step::end
+                           : Step::broken;
             }
-            if (record == TERMINATE_RECORD_TYPE) return frames_given_ > 0;
+            if (record == TERMINATE_RECORD_TYPE)
+                return frames_given_ > 0 ? Step::end : Step::broken;
             if (record == EXTENSION_RECORD_TYPE) {
-                if (!read_extension(gif)) return false;
+                if (!read_extension(gif)) return Step::broken;
             } else if (record == IMAGE_DESC_RECORD_TYPE) {
-                if (DGifGetImageDesc(gif) == GIF_ERROR) return false;
+                if (DGifGetImageDesc(gif) == GIF_ERROR) return Step::broken;
                 // A frame beyond the budget is still walked through, so that a stream cut
                 // short or broken in its structure gives no picture however many are kept.
-                if (!(keep_frame(gif->Image) ? read_frame(gif) : skip_frame_pixels(gif)))
-                    return false;
+                if (keep_frame(gif->Image)) return read_frame(gif) ? Step::frame : Step::broken;
+                if (!skip_frame_pixels(gif)) return Step::broken;
             } else {
-                return false;
+                return Step::broken;
+            }
+        }
+    }
+
+    // The composited frame that next gave last.
+    PictureFrame& frame() { return canvas_; }
+
+    // Hands every frame to receive; false when the stream is broken.
+    bool read(GifFileType* gif, const FrameReceiver& receive) {
+        for (;;) {
+            switch (next(gif)) {
+                case Step::frame:
+                    // A receiver that wants no more may have taken the canvas.
+                    wanted_ = receive(canvas_);
+                    break;
+                case Step::end:
+                    return true;
+                case Step::broken:
+                    return false;
             }
         }
     }
@@ -178,40 +206,38 @@ class GifCompositor {
         return true;
     }
 
-    // Reads the frame whose description was just read, composites it and hands it on.
+    // Reads the frame whose description was just read and composites it.
     bool read_frame(GifFileType* gif) {
         const GifImageDesc& desc = gif->Image;
-        const FrameArea area{desc.Left, desc.Top, desc.Width, desc.Height};
-        if (frames_given_ == 0 && !start_canvas(gif->SWidth, gif->SHeight, area)) return false;
+        area_ = FrameArea{desc.Left, desc.Top, desc.Width, desc.Height};
+        if (frames_given_ == 0 && !start_canvas(gif->SWidth, gif->SHeight, area_)) return false;
         const ColorMapObject* colours = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
         if (colours == nullptr) return false;
 
         const bool put_back = control_.DisposalMode == DISPOSE_PREVIOUS;
-        const FrameArea cut = on_canvas(canvas_, area);
-        if (area.width == 0 || area.height == 0) {
+        const FrameArea cut = on_canvas(canvas_, area_);
+        if (area_.width == 0 || area_.height == 0) {
             if (!skip_frame_pixels(gif)) return false;
         } else {
-            if (!frame_fits(area, put_back ? cut : FrameArea{})) return false;
-            if (!read_frame_indexes(gif, area.width, area.height, indexes_)) return false;
+            if (!frame_fits(area_, put_back ? cut : FrameArea{})) return false;
+            if (!read_frame_indexes(gif, area_.width, area_.height, indexes_)) return false;
             if (put_back) copy_area(canvas_, cut, saved_, false);
-            paint_frame(canvas_, area, indexes_, *colours, control_.TransparentColor);
+            paint_frame(canvas_, area_, indexes_, *colours, control_.TransparentColor);
         }
         canvas_.delay_ms = frame_delay_ms(control_);
-        pixels_used_ += frame_cost(area.width, area.height);
-        if (!give_frame()) return true;  // the receiver may have taken the canvas
-
-        if (control_.DisposalMode == DISPOSE_BACKGROUND) clear_area(canvas_, area);
-        if (put_back && !saved_.empty()) copy_area(canvas_, cut, saved_, true);
-        saved_.clear();
-        control_ = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+        pixels_used_ += frame_cost(area_.width, area_.height);
+        ++frames_given_;
+        dispose_pending_ = true;
         return true;
     }
 
-    // Hands the composited frame on; false when the receiver wants no further frame.
-    bool give_frame() {
-        ++frames_given_;
-        wanted_ = receive_(canvas_);
-        return wanted_;
+    // Applies the disposal of the frame given last, before the next one is read.
+    void dispose_of_frame() {
+        if (control_.DisposalMode == DISPOSE_BACKGROUND) clear_area(canvas_, area_);
+        if (control_.DisposalMode == DISPOSE_PREVIOUS && !saved_.empty())
+            copy_area(canvas_, on_canvas(canvas_, area_), saved_, true);
+        saved_.clear();
+        control_ = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
     }
 
     // The canvas is the logical screen, grown to hold the first frame when the screen is
@@ -250,14 +276,15 @@ class GifCompositor {
         return wanted_;
     }
 
-    const FrameReceiver& receive_;
     PictureFrame canvas_;
+    FrameArea area_{};  // of the frame given last
     std::vector<std::uint8_t> saved_;
     std::vector<GifPixelType> indexes_;
     GraphicsControlBlock control_{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
     std::int64_t pixels_used_ = 0;
     int frames_given_ = 0;
     bool wanted_ = true;
+    bool dispose_pending_ = false;
 };
 
 }  // namespace
@@ -267,5 +294,28 @@ bool decode_gif(const ByteSet& bytes, const FrameReceiver& receive) {
     int error = 0;
     GifHandle gif(DGifOpen(&reader, read_from_memory, &error));
     if (!gif) return false;
-    return GifCompositor(receive).read(gif.get());
+    return GifCompositor().read(gif.get(), receive);
+}
+
+struct GifFrameReader::State {
+    explicit State(const ByteSet& bytes) : reader{bytes} {
+        int error = 0;
+        gif.reset(DGifOpen(&reader, read_from_memory, &error));
+    }
+    MemoryReader reader;
+    GifHandle gif;
+    GifCompositor compositor;
+};
+
+GifFrameReader::GifFrameReader(const ByteSet& bytes) : state_(std::make_unique<State>(bytes)) {}
+
+GifFrameReader::~GifFrameReader() = default;
+
+const PictureFrame* GifFrameReader::next() {
+    if (!state_->gif) return nullptr;
+    if (state_->compositor.next(state_->gif.get()) != GifCompositor::Step::frame) {
+        state_->gif.reset();
+        return nullptr;
+    }
+    return &state_->compositor.frame();
 }

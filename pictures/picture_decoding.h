@@ -52,13 +52,14 @@ PictureFormat picture_format_of(const ByteSet& bytes);
 // a frame that is put back after it is shown.
 //
 // An animation gives at most max_picture_frames frames, and its frames together decode and
-// composite at most max_animation_pixels pixels; the frames after that are walked through
-// undecoded and not given, so a long animation plays its beginning.
+// composite at most max_animation_pixels pixels (300 frames of 1000 x 1000 take 6 * 10^8,
+// a few seconds of one core); the frames after that are walked through undecoded and not
+// given, so a longer animation plays its beginning.
 inline constexpr int max_picture_side = 16384;
 inline constexpr std::int64_t max_decoded_bytes = std::int64_t{64} << 20;
 inline constexpr std::int64_t max_picture_pixels = max_decoded_bytes / 4;
 inline constexpr int max_picture_frames = 2000;
-inline constexpr std::int64_t max_animation_pixels = std::int64_t{1} << 27;
+inline constexpr std::int64_t max_animation_pixels = std::int64_t{1} << 30;
 
 // A JPEG's scans are bounded: decoding walks every block of the picture once a scan, so a
 // small file of thousands of empty scans costs as much CPU as thousands of pictures. A

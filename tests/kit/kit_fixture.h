@@ -66,5 +66,6 @@ QByteArray png_of(QSize size, QColor colour);
 QByteArray gif_of(QSize size, const std::vector<QColor>& frame_colours, int delay_cs);
 
 // A GIF of frame_count frames, each numbered by its colours: frame n paints its upper half
-// in red n % 250 and its lower half in red n / 250 (numbers up to 64000).
-QByteArray counting_gif(QSize size, int frame_count);
+// in red n % 250 and its lower half in red n / 250 (numbers up to 64000). The frames after
+// the first cover later_area only, when it is given, so that a large GIF decodes quickly.
+QByteArray counting_gif(QSize size, int frame_count, QRect later_area = QRect());

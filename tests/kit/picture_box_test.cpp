@@ -1,6 +1,7 @@
 #include <QBuffer>
 #include <QPainter>
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "kit/animation_clock.h"
@@ -247,17 +248,43 @@ TEST(PictureFrames, FramesAreKeptAtTheComposedSizeWithinTheBudget) {
     EXPECT_EQ(frames[0].image.constBits(), frames[1].image.constBits());
     EXPECT_EQ(frames[2].image.pixelColor(0, 0), QColor(Qt::blue));
 
-    // Two composed frames' worth of budget keep the first three frames (the shared one is
-    // free); with none, the first frame and its copy. The first frame alone is still.
+    // Beyond the budget every frame is still listed with its delay, but only the first
+    // frame and the last ones that fit with it keep an image; the others are read again
+    // when they come due. Two composed frames' worth keep the first and the last frame
+    // (the shared second one is free, but the third would not fit beside them); none, the
+    // first alone. The first frame alone is still.
     const std::size_t one_frame = 150 * 180 * 4;
-    EXPECT_EQ(kit::keep_frames(gif, {150, 180}, compose, 2 * one_frame, false).size(), 3u);
-    EXPECT_EQ(kit::keep_frames(gif, {150, 180}, compose, 0, false).size(), 2u);
+    auto kept_images = [&](std::size_t budget) {
+        std::vector<bool> kept;
+        for (const kit::KeptFrame& frame :
+             kit::keep_frames(gif, {150, 180}, compose, budget, false)) {
+            kept.push_back(!frame.image.isNull());
+            EXPECT_EQ(frame.delay_ms, 50);
+        }
+        return kept;
+    };
+    EXPECT_EQ(kept_images(2 * one_frame), (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(kept_images(0), (std::vector<bool>{true, false, false, false}));
     const std::vector<kit::KeptFrame> first =
         kit::keep_frames(gif, {150, 180}, compose, 1 << 20, true);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first.front().delay_ms, 0);
     EXPECT_TRUE(
         kit::keep_frames(gif.left(gif.size() - 20), {150, 180}, compose, 1 << 20, false).empty());
+}
+
+// Frames not kept are read again in any order a player asks for them: on from the last,
+// the last again, or from the first again.
+TEST(PictureFrames, TheFrameReaderGivesEveryFrameAskedFor) {
+    kit::FrameReader reader(counting_gif({8, 8}, 10));
+    for (int index : {1, 2, 2, 5, 0, 9, 3}) {
+        const QImage frame = reader.frame(index);
+        ASSERT_EQ(frame.size(), QSize(8, 8));
+        EXPECT_EQ(qRed(frame.pixel(0, 0)), index);
+    }
+    EXPECT_TRUE(reader.frame(10).isNull());
+    EXPECT_EQ(qRed(reader.frame(4).pixel(0, 0)), 4);
+    EXPECT_TRUE(kit::FrameReader(png_of({8, 8}, Qt::red)).frame(0).isNull());
 }
 
 // The number of the frame a counting GIF shows, composed into a fitted 150 x 180 box.
@@ -268,22 +295,49 @@ int number_shown(const QImage& shown) {
     return upper + 250 * lower;
 }
 
+// The frame at index of the picture, at its own size.
+QImage decoded_frame(const QByteArray& gif, int index) {
+    QImage found;
+    int at = 0;
+    decode_picture_frames(ByteSet(gif.begin(), gif.end()), [&](PictureFrame& frame) {
+        if (at++ < index) return true;
+        found = QImage(frame.bgra.data(), frame.width, frame.height, QImage::Format_ARGB32)
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return false;
+    });
+    return found;
+}
+
+// Long GIFs of any size play every frame in order with bounded memory: the frames that fit
+// the budget are kept, the others read again from the picture as they come due.
 TEST(PicturePlayer, LongAnimationPlaysEveryFrameInOrderWithinTheBudgetAtEitherPixelRatio) {
     const QSize box(150, 180);
     struct Case {
+        int side;
         int frame_count;
         qreal pixel_ratio;
-        bool all_composed;  // all frames fit the budget composed, so showing one is a copy
+        bool all_kept;      // every frame fits the budget
+        bool all_composed;  // composed, too, so that showing one is a copy
     };
-    const Case cases[] = {{300, 1, false}, {300, 2, false}, {40, 1, true}, {40, 2, true}};
+    const Case cases[] = {
+        {150, 300, 1, true, false},  {150, 300, 2, true, false},   {150, 40, 1, true, true},
+        {150, 40, 2, true, true},    {120, 300, 1, true, false},   {120, 300, 2, true, false},
+        {300, 300, 1, false, false}, {300, 300, 2, false, false},  {400, 300, 1, false, false},
+        {400, 300, 2, false, false}, {1000, 300, 1, false, false}, {1000, 300, 2, false, false},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.frame_count) + " frames at ratio " +
+        SCOPED_TRACE(std::to_string(c.side) + "x" + std::to_string(c.side) + ", " +
+                     std::to_string(c.frame_count) + " frames at ratio " +
                      std::to_string(c.pixel_ratio));
-        const QByteArray gif = counting_gif({150, 150}, c.frame_count);
+        static std::map<std::pair<int, int>, QByteArray> gifs;  // made once for both ratios
+        QByteArray& gif = gifs[{c.side, c.frame_count}];
+        // Beyond the box's size, the frames after the first cover a middle strip, which
+        // holds the numbers, and decode in a fraction of the time; kept and shown, they
+        // are the whole picture all the same.
+        const QRect strip = c.side > 300 ? QRect(c.side * 2 / 5, 0, c.side / 5, c.side) : QRect();
+        if (gif.isEmpty()) gif = counting_gif({c.side, c.side}, c.frame_count, strip);
         const QSize image_size = box * c.pixel_ratio;
-        int composed = 0;
         auto compose = [&](const QImage& frame) {
-            ++composed;
             QImage shown(image_size, QImage::Format_ARGB32_Premultiplied);
             shown.setDevicePixelRatio(c.pixel_ratio);
             shown.fill(Qt::white);
@@ -299,21 +353,27 @@ TEST(PicturePlayer, LongAnimationPlaysEveryFrameInOrderWithinTheBudgetAtEitherPi
             kit::keep_frames(gif, image_size, compose, kit::max_kept_frame_bytes, false);
         ASSERT_EQ(kept.size(), std::size_t(c.frame_count));
         std::size_t kept_bytes = 0;
-        int composed_frames = 0;
-        for (const kit::KeptFrame& frame : kept) {
-            composed_frames += frame.composed;
-            kept_bytes += frame.image.sizeInBytes() + sizeof(QRgb) * frame.image.colorCount();
+        int kept_frames = 0, composed_frames = 0;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const QImage& image = kept[i].image;
+            kept_frames += !image.isNull();
+            composed_frames += !image.isNull() && kept[i].composed;
+            if (i > 0 && image.cacheKey() == kept[i - 1].image.cacheKey()) continue;
+            kept_bytes += image.sizeInBytes() + sizeof(QRgb) * image.colorCount();
         }
         EXPECT_LE(kept_bytes, kit::max_kept_frame_bytes);
+        EXPECT_EQ(kept_frames == c.frame_count, c.all_kept) << kept_frames;
         EXPECT_EQ(composed_frames == c.frame_count, c.all_composed) << composed_frames;
-        EXPECT_TRUE(kept.front().composed);  // the budget left over holds the first frames
+        EXPECT_FALSE(kept.front().image.isNull());  // the first paint is never read again
 
-        const auto first_small = std::find_if(kept.begin(), kept.end(),
-                                              [](const auto& frame) { return !frame.composed; });
-        const int first_kept_small =
-            first_small == kept.end() ? -1 : static_cast<int>(first_small - kept.begin());
-        std::optional<DecodedPicture> decoded = decode_picture(ByteSet(gif.begin(), gif.end()));
-        ASSERT_TRUE(decoded);
+        // The first frame of each way of keeping: composed when kept, at its own size, and
+        // read again when due. Each shows the pixels of the decoded frame composed.
+        std::vector<int> checked = {0};
+        for (auto way : {+[](const kit::KeptFrame& f) { return !f.image.isNull() && !f.composed; },
+                         +[](const kit::KeptFrame& f) { return f.image.isNull(); }}) {
+            const auto first = std::find_if(kept.begin(), kept.end(), way);
+            if (first != kept.end()) checked.push_back(static_cast<int>(first - kept.begin()));
+        }
 
         kit::PicturePlayer player([] {});
         player.show(gif, true);
@@ -325,14 +385,8 @@ TEST(PicturePlayer, LongAnimationPlaysEveryFrameInOrderWithinTheBudgetAtEitherPi
             ASSERT_NE(shown, nullptr);
             ASSERT_EQ(shown->size(), image_size);
             ASSERT_EQ(number_shown(*shown), step % c.frame_count) << "step " << step;
-            if (step == 0 || step == first_kept_small) {
-                // Composed when kept or when it comes due, a frame shows the pixels of the
-                // decoded frame composed.
-                PictureFrame& frame = decoded->frames[step];
-                const QImage whole(frame.bgra.data(), frame.width, frame.height,
-                                   QImage::Format_ARGB32);
-                EXPECT_EQ(*shown,
-                          compose(whole.convertToFormat(QImage::Format_ARGB32_Premultiplied)));
+            if (std::count(checked.begin(), checked.end(), step)) {
+                EXPECT_EQ(*shown, compose(decoded_frame(gif, step))) << "step " << step;
             }
             tick += 60'000;  // whatever its delay, the next frame is due
             clock.advance_to(tick);

@@ -19,11 +19,12 @@ QByteArray png_of(QSize size, QColor colour) {
 
 namespace {
 
-// Writes the frames of a GIF whose every frame covers the screen with one colour table, row
-// by row from frame_row(frame, y, row).
+// Writes the frames of a GIF with one colour table, row by row from frame_row(frame, y,
+// row): the first frame covers the screen, the others the screen or only later_area.
 QByteArray gif_with_frames(
     QSize size, const std::vector<GifColorType>& palette, int frame_count, int delay_cs,
-    const std::function<void(int, int, std::vector<GifPixelType>&)>& frame_row) {
+    const std::function<void(int, int, std::vector<GifPixelType>&)>& frame_row,
+    QRect later_area = QRect()) {
     QByteArray bytes;
     int error = 0;
     GifFileType* gif = EGifOpen(
@@ -45,10 +46,11 @@ QByteArray gif_with_frames(
         GifByteType extension[4];
         EGifGCBToExtension(&control, extension);
         EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
-        EGifPutImageDesc(gif, 0, 0, size.width(), size.height(), false, nullptr);
-        for (int y = 0; y < size.height(); ++y) {
+        const QRect area = i == 0 || later_area.isNull() ? QRect(QPoint(), size) : later_area;
+        EGifPutImageDesc(gif, area.x(), area.y(), area.width(), area.height(), false, nullptr);
+        for (int y = area.top(); y <= area.bottom(); ++y) {
             frame_row(i, y, row);
-            EGifPutLine(gif, row.data(), size.width());
+            EGifPutLine(gif, row.data() + area.x(), area.width());
         }
     }
     EGifCloseFile(gif, &error);
@@ -71,15 +73,17 @@ QByteArray gif_of(QSize size, const std::vector<QColor>& frame_colours, int dela
                            });
 }
 
-QByteArray counting_gif(QSize size, int frame_count) {
+QByteArray counting_gif(QSize size, int frame_count, QRect later_area) {
     // Colour k is red k, so that a frame's number reads back from its red.
     std::vector<GifColorType> palette(256);
     for (int k = 0; k < 256; ++k)
         palette[k] =
             GifColorType{static_cast<GifByteType>(k), 128, static_cast<GifByteType>(255 - k)};
-    return gif_with_frames(size, palette, frame_count, 5,
-                           [&](int frame, int y, std::vector<GifPixelType>& row) {
-                               const int index = y < size.height() / 2 ? frame % 250 : frame / 250;
-                               std::fill(row.begin(), row.end(), static_cast<GifPixelType>(index));
-                           });
+    return gif_with_frames(
+        size, palette, frame_count, 5,
+        [&](int frame, int y, std::vector<GifPixelType>& row) {
+            const int index = y < size.height() / 2 ? frame % 250 : frame / 250;
+            std::fill(row.begin(), row.end(), static_cast<GifPixelType>(index));
+        },
+        later_area);
 }

@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include "pictures/gif_frame_reader.h"
 #include "pictures/picture_decoding.h"
 #include "tests/picture/sample_pictures.h"
 
@@ -58,6 +59,43 @@ TEST(GifDecoding, CompositesFramesWithTransparencyAndDisposal) {
     for (const PictureFrame& frame : picture->frames)
         delays.push_back(frame.delay_ms);
     EXPECT_EQ(delays, (std::vector<int>{200, 100, 50, 100}));
+}
+
+// A player reads again, one at a time, frames it did not keep: they are the frames the
+// decoding gave, disposal and delays and all, and the reader stops where it stopped.
+TEST(GifDecoding, TheFrameReaderGivesTheDecodedFramesOneAtATime) {
+    const ByteSet disposals =
+        encode_gif(3, 3, palette,
+                   {{0, 0, 3, 3, std::vector<std::uint8_t>(9, R), 20, DISPOSE_DO_NOT},
+                    {1, 1, 2, 2, {G, W, G, G}, 0, DISPOSE_BACKGROUND, W},
+                    {0, 0, 1, 1, {B}, 5, DISPOSE_PREVIOUS},
+                    {2, 0, 1, 1, {W}, 1, DISPOSAL_UNSPECIFIED}});
+    std::vector<GifFrameSpec> specs(max_picture_frames + 5, GifFrameSpec{0, 0, 1, 1, {G}, 4, 0});
+    const ByteSet too_many = encode_gif(1, 1, palette, specs);
+    for (const ByteSet& bytes : {disposals, too_many}) {
+        const std::optional<DecodedPicture> decoded = decode_picture(bytes);
+        ASSERT_TRUE(decoded.has_value());
+        GifFrameReader reader(bytes);
+        for (const PictureFrame& expected : decoded->frames) {
+            const PictureFrame* read = reader.next();
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(rows_of(*read), rows_of(expected));
+            EXPECT_EQ(read->delay_ms, expected.delay_ms);
+        }
+        EXPECT_EQ(reader.next(), nullptr);
+        EXPECT_EQ(reader.next(), nullptr);
+    }
+
+    // Bytes cut inside the last frame give the frames before it; bytes that hold no GIF,
+    // none.
+    const ByteSet cut(disposals.begin(), disposals.end() - 3);
+    GifFrameReader cut_reader(cut);
+    int frames_read = 0;
+    while (cut_reader.next())
+        ++frames_read;
+    EXPECT_EQ(frames_read, 3);
+    const ByteSet png = byte_set_from("\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(GifFrameReader(png).next(), nullptr);
 }
 
 TEST(GifDecoding, InterlacedRowsComeBackInPictureOrder) {
@@ -118,9 +156,9 @@ TEST(GifDecoding, KeepsAtMostTheFrameLimitAndTheFirstFrameForAStillObject) {
 TEST(GifDecoding, AFrameBeyondThePixelBudgetIsDroppedWithoutDecodingIt) {
     ByteSet bytes = encode_gif(1, 1, palette, {{0, 0, 1, 1, {R}, 10, 0}});
     bytes.pop_back();  // the trailer
-    // A 16384 x 8192 frame whose few data bytes could never fill it.
-    const std::uint8_t huge_frame[] = {0x2C, 0, 0, 0, 0,    0x00, 0x40, 0x00,
-                                       0x20, 0, 2, 2, 0x44, 0x01, 0};
+    // A 65535 x 65535 frame whose few data bytes could never fill it.
+    const std::uint8_t huge_frame[] = {0x2C, 0, 0, 0, 0,    0xFF, 0xFF, 0xFF,
+                                       0xFF, 0, 2, 2, 0x44, 0x01, 0};
     bytes.insert(bytes.end(), std::begin(huge_frame), std::end(huge_frame));
     bytes.push_back(';');
     const std::optional<DecodedPicture> picture = decode_picture(bytes);
