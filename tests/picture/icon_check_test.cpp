@@ -73,7 +73,9 @@ TEST(IconCheck, OnlyIconsWhoseDirectoryAndHeaderHoldTogetherGiveAPicture) {
         c.change(changed);
         const std::optional<DecodedPicture> decoded = decode_picture(changed);
         ASSERT_EQ(decoded.has_value(), c.picture);
-        if (decoded) EXPECT_EQ(decoded->frames.front().bgra, bitmap.bgra);
+        if (decoded) {
+            EXPECT_EQ(decoded->frames.front().bgra, bitmap.bgra);
+        }
     }
     EXPECT_FALSE(decode_picture(offset_into_the_directory).has_value());
 }
