@@ -32,9 +32,10 @@ void show_eight(const GridPanelControls& panel, const TextList& list, int start)
         ByteSet downloaded = http_download_bytes(picture_download_address(list.at(start + i - 1)));
         // Bytes that hold no picture (an error page, junk, a broken file) are dropped at once,
         // as a failed download: their box shows none and its presses say so, and eight
-        // downloads of junk never wait together for the boxes.
-        if (picture_object_from_bytes(downloaded).has_bitmap())
-            pictures[i - 1] = std::move(downloaded);
+        // downloads of junk never wait together for the boxes. The check decodes at the
+        // smallest scale the picture allows: a large photo is checked in a fraction of its
+        // whole decoding, which its box does again at the box's size anyway.
+        if (picture_decodes(downloaded)) pictures[i - 1] = std::move(downloaded);
         set_property(main_window, panel.progress_bar, property::progress_position, (i + 1) * 10);
     }
     for (int i = 1; i <= pictures_per_page; ++i) {

@@ -10,7 +10,8 @@
 
 namespace kit {
 
-// Draws one decoded frame (premultiplied ARGB32, at the file's size) into an image of its
+// Draws one decoded frame (premultiplied ARGB32, at the file's size or reduced towards the
+// composed size) into an image of its
 // own, of the size the frames are composed for: the image that is shown for that frame.
 using FrameComposer = std::function<QImage(const QImage& frame)>;
 
@@ -35,10 +36,14 @@ struct KeptFrame {
 // allows, from the first, are composed after all, so that showing them is a copy (all of
 // them for a still picture or a short animation). Frames beyond max_kept_bytes together
 // are not kept, so a very long animation plays its beginning. A frame equal to the one
-// before shares its image.
+// before shares its image. A picture that can be decoded at a reduced scale (a JPEG) is
+// decoded no smaller than composed_size, not at the file's size.
+//
+// wanted, when given, is asked before the decoding and between frames; once it says no, the
+// decoding stops there and no frame is kept.
 std::vector<KeptFrame> keep_frames(const QByteArray& bytes, QSize composed_size,
                                    const FrameComposer& compose, std::size_t max_kept_bytes,
-                                   bool first_only);
+                                   bool first_only, const std::function<bool()>& wanted = {});
 
 // The first frame of the picture at the file's size, for what shows pictures still; a null
 // image when the bytes hold none.
