@@ -11,8 +11,8 @@
 namespace kit {
 
 // Draws one decoded frame (premultiplied ARGB32, at the file's size or reduced towards the
-// composed size) into an image of its
-// own, of the size the frames are composed for: the image that is shown for that frame.
+// composed size) into an image of its own, of the size the frames are composed for: the
+// image that is shown for that frame.
 using FrameComposer = std::function<QImage(const QImage& frame)>;
 
 // One frame as it is kept: composed, ready to show, or at the picture's own size, to be
