@@ -217,6 +217,8 @@ def program_figures(program, display, ca, settle, press_next):
 def paging_freeze(program, hover_answer, display, ca, settle, presses, seconds=8):
     """The longest answer to a pointer move after `presses` presses on next 0.1 s apart."""
     with launched([program], display, ca) as (process, window, _):
+        if not window:
+            raise SystemExit(f"the program showed no window on {display}")
         time.sleep(settle)
         point = ",".join
         answered = subprocess.run(
