@@ -8,6 +8,7 @@ benchmark, so that a page of the program shows eight pictures of one kind:
     grid-gif   150 x 150 GIFs of 300 frames, a grid box's size
     large-gif  400 x 400 GIFs of 300 frames, larger than a grid box
     big-png    4000 x 4000 PNGs
+    big-jpeg   2400 x 2400 photo-like JPEGs of about 3 MB, eight different ones (needs Pillow)
     bombs      the site's own picture bombs (site/bombs.py): pictures that lie about their size
     cost       pictures that lie about what decoding them costs (site/bombs.py)
     junk       64 MiB of bytes that are no picture (site/bombs.py)
@@ -132,6 +133,21 @@ def big_png(seed, side=4000):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", idat) + chunk(b"IEND", b"")
 
 
+def big_jpeg(seed, side=2400):
+    """A side x side JPEG of fine grain over a gradient: an honest photo's size and cost."""
+    import io
+    import random
+
+    from PIL import Image
+
+    grain = Image.frombytes("RGB", (side // 2, side // 2),
+                            random.Random(seed).randbytes(side * side * 3 // 4)).resize((side, side))
+    gradient = Image.linear_gradient("L").rotate(seed * 45).resize((side, side)).convert("RGB")
+    out = io.BytesIO()
+    Image.blend(grain, gradient, 0.5).save(out, "JPEG", quality=90)
+    return out.getvalue()
+
+
 def workload_pictures(name):
     if name == "gif50":
         return [("image/gif", gif) for gif in fifty_ms_gifs()]
@@ -141,6 +157,8 @@ def workload_pictures(name):
         return [("image/gif", long_gif(seed, side=150, frames=300, square=40)) for seed in range(4)]
     if name == "large-gif":
         return [("image/gif", long_gif(seed, side=400, frames=300, square=100)) for seed in range(4)]
+    if name == "big-jpeg":
+        return [("image/jpeg", big_jpeg(seed)) for seed in range(8)]
     if name == "big-png":
         return [("image/png", big_png(seed)) for seed in range(4)]
     raise SystemExit(f"bench_site: unknown workload {name}")

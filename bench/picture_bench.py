@@ -28,6 +28,10 @@ are medians of --runs runs, printed next to their ratio to the baseline:
            pictures of 100 MB and more (PNGs followed by zeros, JPEGs without end; bench/
            bench_site.py hundred-mb-page and hundred-mb), all past the body limit: peak and
            resident memory once the first page is on show, against the minimal window's.
+- paging:  with a page of eight 2400 x 2400 JPEGs of about 3 MB: one press on next, and five
+           presses 0.1 s apart, each followed by a move of the pointer onto or off a tab every
+           0.2 s (bench/hover_answer.cpp); the longest the window took to answer a move (it
+           freezes meanwhile); against the same with the ordinary site. Needs Pillow.
 - decode:  each bomb file decoded on its own (bench/picture_decode_bench), time and peak
            memory, next to an ordinary picture of the same kind.
 
@@ -49,6 +53,8 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 TICKS = os.sysconf("SC_CLK_TCK")
 # The main window's next button (搜索_下一页), in window coordinates: panel 6,56 + 314,480.
 NEXT_BUTTON = (6 + 314 + 32, 56 + 480 + 16)
+# The favourites tab (按钮_收藏, 288,6 57x45) turns cyan while the pointer is within its zone.
+TAB_AREA, TAB_ON, TAB_OFF = (288, 6, 57, 45), (288 + 30, 6 + 20), (288 + 45, 6 + 20)
 
 
 def cpu_seconds(pid):
@@ -213,6 +219,21 @@ def program_figures(program, display, ca, settle, press_next):
         return figures
 
 
+def paging_freeze(program, hover_answer, display, ca, settle, presses, seconds=8):
+    """The longest answer to a pointer move after `presses` presses on next 0.1 s apart."""
+    with launched([program], display, ca) as (process, window, _):
+        if not window:
+            raise SystemExit(f"the program showed no window on {display}")
+        time.sleep(settle)
+        point = ",".join
+        answered = subprocess.run(
+            [hover_answer, window, point(map(str, TAB_ON)), point(map(str, TAB_OFF)),
+             point(map(str, TAB_AREA)), point(map(str, NEXT_BUTTON)), str(presses), "0.1", str(seconds)],
+            env={**os.environ, "DISPLAY": display}, capture_output=True, text=True, check=True)
+        longest, first, _ = answered.stdout.split()
+        return float(longest), float(first)
+
+
 def median(runs, key):
     return statistics.median(run[key] for run in runs)
 
@@ -229,7 +250,7 @@ def main(argv=None):
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=20)
     parser.add_argument("--settle", type=float, default=6, help="seconds before measuring")
-    parser.add_argument("--only", default="idle,rest,pages,grid,bombs,cost,junk,hundred,decode")
+    parser.add_argument("--only", default="idle,rest,pages,grid,bombs,cost,junk,hundred,paging,decode")
     arguments = parser.parse_args(argv)
     program = str(arguments.program or arguments.build / "memegrid")
     minimal = [str(arguments.build / "minimal_qt_window")]
@@ -298,6 +319,22 @@ def main(argv=None):
                 value, base = median(bombed, key), median(ordinary, key)
                 print(f"{site_label}: {label} {value:8.2f} {unit} (ordinary site {base:8.2f} {unit}, "
                       f"ratio {ratio(value, base)})")
+
+        if "paging" in wanted:
+            hover_answer = str(arguments.build / "bench_hover_answer")
+            for presses, label in ((1, "one press on next"), (5, "five presses on next 0.1 s apart")):
+                freezes = {}
+                for workload in ("ordinary", "big-jpeg"):
+                    with site(workload, arguments.port) as ca:
+                        freezes[workload] = [paging_freeze(program, hover_answer, display, ca, arguments.settle,
+                                                           presses) for _ in runs]
+                for at, figure in ((0, "longest answer"), (1, "first answer from the first press")):
+                    values = [run[at] for run in freezes["big-jpeg"]]
+                    value = statistics.median(values)
+                    base = statistics.median(run[at] for run in freezes["ordinary"])
+                    print(f"eight 2400x2400 JPEGs, {label}: {figure} {value:6.2f} s "
+                          f"(runs {', '.join(f'{v:.2f}' for v in values)}; ordinary site {base:6.2f} s, "
+                          f"ratio {ratio(value, base)})")
 
     if "decode" in wanted:
         folder = pathlib.Path(tempfile.mkdtemp(prefix="picture-bench-bombs-"))

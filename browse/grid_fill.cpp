@@ -3,7 +3,7 @@
 #include <array>
 
 #include "browse/panel_controls.h"
-#include "pictures/picture_decoding.h"
+#include "pictures/picture_checks.h"
 #include "program/window_names.h"
 #include "runtime/byte_set.h"
 #include "runtime/text_ops.h"
@@ -28,15 +28,18 @@ void show_eight(const GridPanelControls& panel, const TextList& list, int start)
         return;
     }
     std::array<ByteSet, pictures_per_page> pictures;
+    // Bytes that hold no picture (an error page, junk, a broken file) are dropped before they
+    // reach a box, as a failed download: their box shows none and its presses say so. Each
+    // download is checked while the next ones download, at the smallest scale its picture
+    // allows, so a page of large photos is checked in a fraction of their whole decoding;
+    // a few checks at most run at once, so downloads of junk never pile up.
+    PictureChecks checks;
     for (int i = 1; i <= pictures_per_page; ++i) {
-        ByteSet downloaded = http_download_bytes(picture_download_address(list.at(start + i - 1)));
-        // Bytes that hold no picture (an error page, junk, a broken file) are dropped at once,
-        // as a failed download: their box shows none and its presses say so, and eight
-        // downloads of junk never wait together for the boxes.
-        if (picture_object_from_bytes(downloaded).has_bitmap())
-            pictures[i - 1] = std::move(downloaded);
+        pictures[i - 1] = http_download_bytes(picture_download_address(list.at(start + i - 1)));
+        checks.check(pictures[i - 1]);
         set_property(main_window, panel.progress_bar, property::progress_position, (i + 1) * 10);
     }
+    checks.wait();
     for (int i = 1; i <= pictures_per_page; ++i) {
         set_property(main_window, panel.picture_box(i), property::picture, pictures[i - 1]);
         // The box keeps a copy of its own; this one goes at once, so that large pictures are

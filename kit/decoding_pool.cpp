@@ -28,6 +28,9 @@ QThreadPool& decoding_pool() {
     // while the application goes.
     static QPointer<QThreadPool> pool;
     if (!pool) {
+        // Qt's image readers share one allocation limit, read by every reader: written here,
+        // before any worker exists, it is never written while a worker reads it.
+        bound_image_reader_memory();
         pool = new QThreadPool(QCoreApplication::instance());
         pool->setMaxThreadCount(2);
         pool->start(warm_image_readers);

@@ -125,16 +125,21 @@ QImage KeptFrame::shown(const FrameComposer& compose) const {
 
 std::vector<KeptFrame> keep_frames(const QByteArray& bytes, QSize composed_size,
                                    const FrameComposer& compose, std::size_t max_kept_bytes,
-                                   bool first_only) {
+                                   bool first_only, const std::function<bool()>& wanted) {
     std::vector<KeptFrame> frames;
-    if (bytes.isEmpty()) return frames;
+    if (bytes.isEmpty() || (wanted && !wanted())) return frames;
     const std::size_t composed_pixels =
         static_cast<std::size_t>(composed_size.width()) * composed_size.height();
     // What each frame adds to the kept bytes: nothing when it shares the image before it.
     std::vector<std::size_t> frame_bytes;
     std::size_t kept_bytes = 0;
     std::size_t oldest_kept = 1;  // frames 1 to oldest_kept - 1 are let go
-    const bool decoded = decode_picture_frames(byte_set_of(bytes), [&](PictureFrame& frame) {
+    bool dropped = false;
+    const auto keep = [&](PictureFrame& frame) {
+        if (wanted && !wanted()) {
+            dropped = true;
+            return false;
+        }
         const QImage picture = premultiplied_view(frame);
         KeptFrame kept{QImage(), frame.delay_ms, true};
         if (std::size_t{1} * frame.width * frame.height <= composed_pixels) {
@@ -165,8 +170,10 @@ std::vector<KeptFrame> keep_frames(const QByteArray& bytes, QSize composed_size,
             ++oldest_kept;
         }
         return !first_only;
-    });
-    if (!decoded) return {};
+    };
+    const bool decoded = decode_picture_frames(byte_set_of(bytes), keep,
+                                               {composed_size.width(), composed_size.height()});
+    if (!decoded || dropped) return {};
     if (frames.size() == 1) frames.front().delay_ms = 0;
     compose_while_they_fit(frames, compose, 4 * composed_pixels, kept_bytes, max_kept_bytes);
     return frames;

@@ -16,8 +16,9 @@ struct PictureFrame;
 
 namespace kit {
 
-// Draws one decoded frame (premultiplied ARGB32, at the file's size) into an image of its
-// own, of the size the frames are composed for: the image that is shown for that frame.
+// Draws one decoded frame (premultiplied ARGB32, at the file's size or reduced towards the
+// composed size) into an image of its own, of the size the frames are composed for: the
+// image that is shown for that frame.
 using FrameComposer = std::function<QImage(const QImage& frame)>;
 
 // One frame as it is kept: composed, ready to show, or at the picture's own size, to be
@@ -44,10 +45,15 @@ struct KeptFrame {
 // its image. Frames beyond max_kept_bytes together are not kept: from the second frame on,
 // the oldest kept frames are let go as later ones come, so that the first frame and the
 // longest run of last frames that fits are kept, and the frames between them are read
-// again as they come due. Every frame of the animation is in the list, kept or not.
+// again as they come due. Every frame of the animation is in the list, kept or not. A
+// picture that can be decoded at a reduced scale (a JPEG) is decoded no smaller than
+// composed_size, not at the file's size.
+//
+// wanted, when given, is asked before the decoding and between frames; once it says no, the
+// decoding stops there and no frame is kept.
 std::vector<KeptFrame> keep_frames(const QByteArray& bytes, QSize composed_size,
                                    const FrameComposer& compose, std::size_t max_kept_bytes,
-                                   bool first_only);
+                                   bool first_only, const std::function<bool()>& wanted = {});
 
 // Reads again, one by one as they come due, the frames of an animation that keep_frames
 // did not keep. A GIF's frame is drawn over the ones before it, so the frames are read on

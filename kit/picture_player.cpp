@@ -16,6 +16,7 @@ PicturePlayer::PicturePlayer(std::function<void()> frame_changed)
     : frame_changed_(std::move(frame_changed)) {}
 
 PicturePlayer::~PicturePlayer() {
+    drop_preparation();
     if (on_clock_ && QCoreApplication::instance()) AnimationClock::shared().stop(*this);
 }
 
@@ -25,34 +26,47 @@ void PicturePlayer::show(const QByteArray& bytes, bool animate) {
     frames_.clear();
     composed_for_.reset();
     forget_due_frame();
-    prepared_ = {};
+    drop_preparation();
     current_ = 0;
     update_clock();
     frame_changed_();
 }
 
-void PicturePlayer::prepare(QSize image_size, FrameComposer compose) {
+void PicturePlayer::drop_preparation() {
+    if (preparation_) preparation_->wanted->store(false);
+    preparation_.reset();
     prepared_ = {};
+}
+
+void PicturePlayer::prepare(QSize image_size, FrameComposer compose) {
+    drop_preparation();
     if (bytes_.isEmpty()) return;
     // The task holds copies of all it needs, so a box that goes or takes other bytes before
-    // it ends leaves it nothing to touch; its frames are then dropped.
-    auto task = std::make_shared<std::packaged_task<std::vector<KeptFrame>()>>(
-        [bytes = bytes_, image_size, compose = std::move(compose), first_only = !animate_] {
-            return keep_frames(bytes, image_size, compose, max_kept_frame_bytes, first_only);
+    // it ends leaves it nothing to touch; it then stops at its next frame, or does not
+    // start, and its frames are dropped.
+    auto wanted = std::make_shared<std::atomic<bool>>(true);
+    auto preparation = std::make_shared<Preparation>();
+    preparation->wanted = wanted;
+    preparation->task = std::packaged_task<std::vector<KeptFrame>()>(
+        [bytes = bytes_, image_size, compose = std::move(compose), first_only = !animate_, wanted] {
+            return keep_frames(bytes, image_size, compose, max_kept_frame_bytes, first_only,
+                               [&wanted] { return wanted->load(); });
         });
-    prepared_ = task->get_future().share();
+    prepared_ = preparation->task.get_future();
     prepared_for_ = image_size;
-    decoding_pool().start([task] { (*task)(); });
+    preparation_ = preparation;
+    decoding_pool().start([preparation] { preparation->run_unless_taken(); });
 }
 
 const QImage* PicturePlayer::current_frame(QSize image_size, const FrameComposer& compose) {
     if (composed_for_ != image_size) {
-        if (prepared_.valid() && prepared_for_ == image_size) {
+        if (preparation_ && prepared_for_ == image_size) {
+            preparation_->run_unless_taken();
             frames_ = prepared_.get();
         } else {
             frames_ = keep_frames(bytes_, image_size, compose, max_kept_frame_bytes, !animate_);
         }
-        prepared_ = {};
+        drop_preparation();
         composed_for_ = image_size;
         forget_due_frame();
         if (current_ >= frames_.size()) current_ = 0;

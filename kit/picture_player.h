@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <future>
@@ -43,24 +44,42 @@ class PicturePlayer : private Animated {
     // Starts decoding and composing the frames for image_size on a worker of the kit's
     // decoding pool, so that a box filled before it is painted has them ready by then. compose
     // runs on that worker and must not touch the widget. What is shown is unchanged: the
-    // frames are taken only when current_frame asks for that size.
+    // frames are taken only when current_frame asks for that size. Frames prepared before
+    // and not yet taken are no longer wanted: their decoding is dropped if no worker has
+    // started it, and stops at its next frame otherwise. So are they when other bytes are
+    // shown and when the player goes.
     void prepare(QSize image_size, FrameComposer compose);
 
     // The frame to paint: an image of image_size made by compose from the decoded frame.
     // The frames are decoded and kept again whenever the size differs from the last; frames
-    // prepared for that size are taken instead, once the worker has them.
-    // nullptr when the bytes hold no picture.
+    // prepared for that size are taken instead: waited for while a worker makes them, made
+    // here if no worker has started on them yet, so a paint never waits behind the
+    // decoding of other pictures. nullptr when the bytes hold no picture.
     const QImage* current_frame(QSize image_size, const FrameComposer& compose);
 
     // An animation plays only while its box is shown.
     void set_shown(bool shown);
 
   private:
+    // Frames being prepared: the task is run once, by the worker that comes to it or by the
+    // paint that needs it first, whichever takes it.
+    struct Preparation {
+        std::packaged_task<std::vector<KeptFrame>()> task;
+        std::atomic<bool> taken{false};
+        std::shared_ptr<std::atomic<bool>> wanted;
+
+        void run_unless_taken() {
+            if (!taken.exchange(true)) task();
+        }
+    };
+
     int next_frame() override;
     void update_clock();
     void forget_due_frame();
     // The frame at index, not kept, read from the picture's bytes again.
     QImage read_again(std::size_t index);
+    // The prepared frames are no longer wanted.
+    void drop_preparation();
 
     std::function<void()> frame_changed_;
     QByteArray bytes_;
@@ -68,7 +87,8 @@ class PicturePlayer : private Animated {
     bool shown_ = false;
     bool on_clock_ = false;
     std::optional<QSize> composed_for_;
-    std::shared_future<std::vector<KeptFrame>> prepared_;
+    std::shared_ptr<Preparation> preparation_;
+    std::future<std::vector<KeptFrame>> prepared_;
     QSize prepared_for_;
     std::vector<KeptFrame> frames_;
     std::size_t current_ = 0;

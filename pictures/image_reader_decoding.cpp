@@ -7,21 +7,22 @@
 #include <QImageReader>
 
 #include <cstring>
+#include <mutex>
 
 #include "pictures/picture_decoders.h"
 
-namespace {
-
 // Qt's readers refuse by themselves any picture whose pixels would take more memory than
 // this. An icon's directory tells the size of its own pictures only; one that holds a PNG
-// does not say how large that PNG is until it is read.
+// does not say how large that PNG is until it is read. The limit is one value for the whole
+// process that every reader reads unguarded, so it is written once only.
 void bound_image_reader_memory() {
-    constexpr std::int64_t mebibyte = 1024 * 1024;
-    constexpr int limit = static_cast<int>((max_picture_pixels * 4 + mebibyte - 1) / mebibyte);
-    if (QImageReader::allocationLimit() > limit) QImageReader::setAllocationLimit(limit);
+    static std::once_flag bounded;
+    std::call_once(bounded, [] {
+        constexpr std::int64_t mebibyte = 1024 * 1024;
+        constexpr int limit = static_cast<int>((max_picture_pixels * 4 + mebibyte - 1) / mebibyte);
+        if (QImageReader::allocationLimit() > limit) QImageReader::setAllocationLimit(limit);
+    });
 }
-
-}  // namespace
 
 std::optional<PictureBitmap> decode_with_image_reader(const ByteSet& bytes, const char* format) {
     bound_image_reader_memory();

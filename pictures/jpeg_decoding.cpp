@@ -61,9 +61,23 @@ void cmyk_row_to_bgra(const std::uint8_t* cmyk, std::uint8_t* bgra, int width, b
     }
 }
 
+// The smallest scale, in eighths, whose output keeps both sides at least the shown size:
+// libjpeg then leaves out the finer coefficients instead of decoding and discarding them.
+void scale_down_to(jpeg_decompress_struct& info, ShownSize shown_at_least) {
+    if (shown_at_least.width <= 0 || shown_at_least.height <= 0) return;
+    info.scale_denom = 8;
+    for (unsigned eighths = 1; eighths <= 8; ++eighths) {
+        info.scale_num = eighths;
+        jpeg_calc_output_dimensions(&info);
+        if (info.output_width >= static_cast<unsigned>(shown_at_least.width) &&
+            info.output_height >= static_cast<unsigned>(shown_at_least.height))
+            return;
+    }
+}
+
 // Runs the decoder; locals that must survive a longjmp live in the caller.
 bool run_jpeg_decoder(jpeg_decompress_struct& info, JpegErrorExit& errors, ScanBound& scans,
-                      const ByteSet& bytes, PictureBitmap& bitmap,
+                      const ByteSet& bytes, ShownSize shown_at_least, PictureBitmap& bitmap,
                       std::vector<std::uint8_t>& cmyk_row) {
     if (setjmp(errors.jump)) return false;
     jpeg_create_decompress(&info);
@@ -78,6 +92,7 @@ bool run_jpeg_decoder(jpeg_decompress_struct& info, JpegErrorExit& errors, ScanB
 
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    scale_down_to(info, shown_at_least);
     jpeg_start_decompress(&info);
     bitmap.width = static_cast<int>(info.output_width);
     bitmap.height = static_cast<int>(info.output_height);
@@ -96,7 +111,7 @@ bool run_jpeg_decoder(jpeg_decompress_struct& info, JpegErrorExit& errors, ScanB
 
 }  // namespace
 
-std::optional<PictureBitmap> decode_jpeg(const ByteSet& bytes) {
+std::optional<PictureBitmap> decode_jpeg(const ByteSet& bytes, ShownSize shown_at_least) {
     jpeg_decompress_struct info{};
     JpegErrorExit errors{};
     info.err = jpeg_std_error(&errors.manager);
@@ -106,7 +121,8 @@ std::optional<PictureBitmap> decode_jpeg(const ByteSet& bytes) {
     scans.monitor.progress_monitor = check_scan_bound;
     PictureBitmap bitmap;
     std::vector<std::uint8_t> cmyk_row;
-    const bool decoded = run_jpeg_decoder(info, errors, scans, bytes, bitmap, cmyk_row);
+    const bool decoded =
+        run_jpeg_decoder(info, errors, scans, bytes, shown_at_least, bitmap, cmyk_row);
     jpeg_destroy_decompress(&info);
     if (!decoded) return std::nullopt;
     return bitmap;

@@ -7,7 +7,7 @@
 #include "pictures/picture_decoding.h"
 
 std::optional<PictureBitmap> decode_png(const ByteSet& bytes);
-std::optional<PictureBitmap> decode_jpeg(const ByteSet& bytes);
+std::optional<PictureBitmap> decode_jpeg(const ByteSet& bytes, ShownSize shown_at_least);
 std::optional<PictureBitmap> decode_bmp(const ByteSet& bytes);
 std::optional<PictureBitmap> decode_ico(const ByteSet& bytes);
 // Hands each composited frame to receive as it is decoded; frames the receiver no longer

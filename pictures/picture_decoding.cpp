@@ -39,14 +39,15 @@ bool picture_size_allowed(long long width, long long height) {
            width * height <= max_picture_pixels;
 }
 
-bool decode_picture_frames(const ByteSet& bytes, const FrameReceiver& receive) {
+bool decode_picture_frames(const ByteSet& bytes, const FrameReceiver& receive,
+                           ShownSize shown_at_least) {
     switch (picture_format_of(bytes)) {
         case PictureFormat::gif:
             return decode_gif(bytes, receive);
         case PictureFormat::png:
             return receive_still(decode_png(bytes), receive);
         case PictureFormat::jpeg:
-            return receive_still(decode_jpeg(bytes), receive);
+            return receive_still(decode_jpeg(bytes, shown_at_least), receive);
         case PictureFormat::bmp:
             return receive_still(decode_bmp(bytes), receive);
         case PictureFormat::ico:
@@ -83,6 +84,11 @@ std::optional<PictureBitmap> decode_first_frame(const ByteSet& bytes) {
     });
     if (!decoded) return std::nullopt;
     return first;
+}
+
+bool picture_decodes(const ByteSet& bytes) {
+    return decode_picture_frames(
+        bytes, [](PictureFrame&) { return false; }, ShownSize{1, 1});
 }
 
 PictureObject picture_object_from_bytes(const ByteSet& bytes) {

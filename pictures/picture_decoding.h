@@ -80,9 +80,31 @@ inline constexpr int short_gif_delay_replacement_ms = 100;
 // that returns false wants no further frame and may then take the frame's pixels.
 using FrameReceiver = std::function<bool(PictureFrame& frame)>;
 
+// The smallest size a caller shows a picture at, in pixels. A JPEG larger than that is
+// decoded at a reduced scale (by eighths, as libjpeg's DCT scaling allows): the smallest
+// that keeps both sides at least this large, whole when none does. Other kinds, and an empty
+// size, give the file's own size. A picture decoded so is refused exactly when its whole
+// decoding would be: every byte of it is still read and checked.
+struct ShownSize {
+    int width = 0;
+    int height = 0;
+};
+
 // Decodes the bytes frame by frame; true when they hold a picture. On false the frames
 // received so far belong to no picture (a file broken after them) and are to be dropped.
-bool decode_picture_frames(const ByteSet& bytes, const FrameReceiver& receive);
+bool decode_picture_frames(const ByteSet& bytes, const FrameReceiver& receive,
+                           ShownSize shown_at_least = {});
+
+// Bounds the memory Qt's image readers (BMP, ICO, TIFF here) may take for one picture to the
+// decoding budget. The bound is one process-wide value; it is written once, at the first
+// call, and a program that decodes on several threads calls this before it starts them, so
+// that no reader reads the value while it is written. Decoding calls it too.
+void bound_image_reader_memory();
+
+// Whether the bytes hold a picture that decodes, as the picture services would show it: the
+// first frame decoded at the smallest scale the kind allows, so a large photo costs a
+// fraction of its whole decoding.
+bool picture_decodes(const ByteSet& bytes);
 
 // The picture the bytes hold with its frames at full size, or nothing; frames beyond
 // max_decoded_bytes together are not kept. For tools and tests: what the program shows keeps
