@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-// libpng's simplified interface writes the straight-alpha BGRA rows as they are.
+// libpng's simplified interface writes the straight-alpha BGRA rows as they are. The file is
+// written once, into room for the largest it can be, and for speed over size: it is the
+// clipboard's, read back once by the program it is pasted into, and a large photo written at
+// the default compression, and once more to learn its size, held the window for seconds.
 ByteSet png_file_bytes(const PictureBitmap& bitmap) {
     if (bitmap.width <= 0 || bitmap.height <= 0) return {};
     png_image image;
@@ -14,13 +17,9 @@ ByteSet png_file_bytes(const PictureBitmap& bitmap) {
     image.width = static_cast<png_uint_32>(bitmap.width);
     image.height = static_cast<png_uint_32>(bitmap.height);
     image.format = PNG_FORMAT_BGRA;
+    image.flags = PNG_IMAGE_FLAG_FAST;
     const png_int_32 row_stride = 4 * bitmap.width;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, bitmap.bgra.data(), row_stride,
-                                   nullptr)) {
-        png_image_free(&image);
-        return {};
-    }
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     ByteSet bytes(size);
     if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, bitmap.bgra.data(), row_stride,
                                    nullptr)) {
@@ -28,6 +27,7 @@ ByteSet png_file_bytes(const PictureBitmap& bitmap) {
         return {};
     }
     bytes.resize(size);
+    bytes.shrink_to_fit();
     return bytes;
 }
 
