@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
+#include <algorithm>
 
 #include "pictures/picture_decoding.h"
 
@@ -32,7 +34,7 @@ QThreadPool& decoding_pool() {
         // before any worker exists, it is never written while a worker reads it.
         bound_image_reader_memory();
         pool = new QThreadPool(QCoreApplication::instance());
-        pool->setMaxThreadCount(2);
+        pool->setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 2, 4));
         pool->start(warm_image_readers);
     }
     return *pool;
