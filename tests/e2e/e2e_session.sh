@@ -115,3 +115,23 @@ wait_for_saved_gif() {
     done
     fail "a right click saved no favourite: $(ls "$1")"
 }
+
+# Presses at screen point $2,$3 a control that opens the modal dialog titled $1, types $4
+# into the dialog as a person would, presses Return and waits up to 10 s for the dialog to
+# go. The press is sent without waiting for it to end, as the dialog holds it.
+answer_modal_dialog() {
+    xdotool mousemove "$2" "$3" click 1 &
+    local click_pid=$! dialog
+    dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1) ||
+        fail "no dialog \"$1\" appeared"
+    wait "$click_pid"
+    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+    sleep 0.5
+    xdotool type --delay 30 "$4"
+    sleep 0.3
+    xdotool key Return
+    for _ in $(seq 1 40); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || break
+        sleep 0.25
+    done
+}

@@ -40,21 +40,7 @@ click_panel() {
 xdotool mousemove $((X + 259)) $((Y + 28)) click 1  # the templates tab
 sleep 1
 click_panel 594 496  # 编辑_本地图片
-# 本地编辑_打开文件: the dialog is modal, so the press is sent without waiting for it to end.
-xdotool mousemove $((X + 6 + 322)) $((Y + 56 + 40)) click 1 &
-click_pid=$!
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^打开一张图片$' | head -n 1) ||
-    fail "no open-file dialog appeared"
-wait "$click_pid"
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-sleep 0.5
-xdotool type --delay 30 "$picture"
-sleep 0.3
-xdotool key Return
-for _ in $(seq 1 40); do
-    xdotool search --onlyvisible --name '^打开一张图片$' >/dev/null 2>&1 || break
-    sleep 0.25
-done
+answer_modal_dialog 打开一张图片 $((X + 6 + 322)) $((Y + 56 + 40)) "$picture"  # 本地编辑_打开文件
 sleep 0.5
 
 # The box (at 34,96 in the panel) takes 280x140 for a 200x100 picture and shows it stretched.

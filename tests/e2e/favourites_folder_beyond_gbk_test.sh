@@ -27,22 +27,8 @@ start_program_copy "$program"
 
 xdotool mousemove $((X + 316)) $((Y + 28)) click 1  # the favourites tab
 sleep 1
-# 收藏_更改目录 (at 394,64 in the panel at 6,56): the chooser is modal, so the press is sent
-# without waiting for it to end.
-xdotool mousemove $((X + 6 + 394 + 75)) $((Y + 56 + 64 + 24)) click 1 &
-click_pid=$!
-chooser=$(timeout 20 xdotool search --sync --onlyvisible --name '^请选择收藏目录$' | head -n 1) ||
-    fail "no folder chooser appeared"
-wait "$click_pid"
-xdotool windowfocus --sync "$chooser" 2>/dev/null || true
-sleep 0.5
-xdotool type --delay 30 "$chosen"
-sleep 0.3
-xdotool key Return
-for _ in $(seq 1 40); do
-    xdotool search --onlyvisible --name '^请选择收藏目录$' >/dev/null 2>&1 || break
-    sleep 0.25
-done
+# 收藏_更改目录, at 394,64 in the panel at 6,56.
+answer_modal_dialog 请选择收藏目录 $((X + 6 + 394 + 75)) $((Y + 56 + 64 + 24)) "$chosen"
 
 # The settings file holds the name in GBK, and what GBK lacks in GB18030.
 stored=$(python3 -c '
