@@ -135,3 +135,16 @@ answer_modal_dialog() {
         sleep 0.25
     done
 }
+
+# Clicks at point $1,$2 of the editor panel, which lies at 6,56 in the window.
+click_editor_panel() {
+    xdotool mousemove $((X + 6 + $1)) $((Y + 56 + $2)) click 1
+    sleep 0.4
+}
+
+# Opens the editor empty: the templates tab, then its 编辑_本地图片.
+open_editor() {
+    xdotool mousemove $((X + 259)) $((Y + 28)) click 1
+    sleep 2
+    click_editor_panel 594 496
+}

@@ -31,15 +31,7 @@ PYTHON
 
 start_program_copy "$program"
 
-# Clicks at points of the editor panel, which lies at 6,56 in the window.
-click_panel() {
-    xdotool mousemove $((X + 6 + $1)) $((Y + 56 + $2)) click 1
-    sleep 0.4
-}
-
-xdotool mousemove $((X + 259)) $((Y + 28)) click 1  # the templates tab
-sleep 1
-click_panel 594 496  # 编辑_本地图片
+open_editor
 answer_modal_dialog 打开一张图片 $((X + 6 + 322)) $((Y + 56 + 40)) "$picture"  # 本地编辑_打开文件
 sleep 0.5
 
@@ -66,7 +58,7 @@ wrong = [(point, screen.getpixel(point)) for point, wanted in points.items()
 assert not wrong, wrong
 PYTHON
 
-click_panel 190 440  # 本地编辑_完成
+click_editor_panel 190 440  # 本地编辑_完成
 wait_for_clipboard_target image/bmp
 grep -qx image/bmp <<<"$targets" || fail "done offers no image/bmp: $targets"
 xclip -selection clipboard -o -t image/bmp >"$work/copied.bmp"

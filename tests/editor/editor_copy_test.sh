@@ -15,21 +15,13 @@ start_xvfb
 
 start_program_copy "$program"
 
-# Clicks at points of the editor panel, which lies at 6,56 in the window.
-click_panel() {
-    xdotool mousemove $((X + 6 + $1)) $((Y + 56 + $2)) click 1
-    sleep 0.4
-}
-
-xdotool mousemove $((X + 259)) $((Y + 28)) click 1  # the templates tab
-sleep 2
-click_panel 594 496   # 编辑_本地图片
-click_panel 470 188   # the edit box
+open_editor
+click_editor_panel 470 188   # the edit box
 xdotool type --delay 50 "hello"
-click_panel 412 364   # 字体7: 幼圆, red
-click_panel 60 150    # the picture: the text starts here
-click_panel 78 440    # 本地编辑_新建文字
-click_panel 190 440   # 本地编辑_完成
+click_editor_panel 412 364   # 字体7: 幼圆, red
+click_editor_panel 60 150    # the picture: the text starts here
+click_editor_panel 78 440    # 本地编辑_新建文字
+click_editor_panel 190 440   # 本地编辑_完成
 
 wait_for_clipboard_target image/bmp
 grep -qx image/png <<<"$targets" || fail "done offers no image/png: $targets"
