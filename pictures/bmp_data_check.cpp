@@ -38,7 +38,7 @@ enum Compression : std::uint32_t {
 };
 
 // Walks run-length data to its end-of-picture mark, or until every row has ended.
-bool rle_data_complete(const ByteSet& bytes, std::size_t at, std::int64_t rows, bool four_bit) {
+bool rle_data_complete(ByteView bytes, std::size_t at, std::int64_t rows, bool four_bit) {
     std::int64_t rows_ended = 0;
     while (at + 2 <= bytes.size()) {
         const std::uint8_t count = bytes[at];
@@ -60,7 +60,7 @@ bool rle_data_complete(const ByteSet& bytes, std::size_t at, std::int64_t rows, 
 
 }  // namespace
 
-bool bmp_data_readable(const ByteSet& bytes) {
+bool bmp_data_readable(ByteView bytes) {
     if (bytes.size() < file_header_size + 4) return false;
     const std::uint32_t data_offset = read_le(bytes, 10, 4);
     const std::uint32_t header_size = read_le(bytes, 14, 4);

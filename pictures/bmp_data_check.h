@@ -6,4 +6,4 @@
 
 #include "runtime/byte_set.h"
 
-bool bmp_data_readable(const ByteSet& bytes);
+bool bmp_data_readable(ByteView bytes);

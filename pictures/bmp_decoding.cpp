@@ -3,7 +3,7 @@
 #include "pictures/bmp_data_check.h"
 #include "pictures/picture_decoders.h"
 
-std::optional<PictureBitmap> decode_bmp(const ByteSet& bytes) {
+std::optional<PictureBitmap> decode_bmp(ByteView bytes) {
     if (!bmp_data_readable(bytes)) return std::nullopt;
     return decode_with_image_reader(bytes, "bmp");
 }

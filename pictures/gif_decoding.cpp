@@ -16,7 +16,7 @@
 namespace {
 
 struct MemoryReader {
-    const ByteSet& bytes;
+    ByteView bytes;
     std::size_t position = 0;
 };
 
@@ -289,7 +289,7 @@ class GifCompositor {
 
 }  // namespace
 
-bool decode_gif(const ByteSet& bytes, const FrameReceiver& receive) {
+bool decode_gif(ByteView bytes, const FrameReceiver& receive) {
     MemoryReader reader{bytes};
     int error = 0;
     GifHandle gif(DGifOpen(&reader, read_from_memory, &error));
@@ -298,22 +298,29 @@ bool decode_gif(const ByteSet& bytes, const FrameReceiver& receive) {
 }
 
 struct GifFrameReader::State {
-    explicit State(const ByteSet& bytes) : reader{bytes} {
+    explicit State(ByteView bytes) : reader{bytes} {
         int error = 0;
         gif.reset(DGifOpen(&reader, read_from_memory, &error));
+        opened = gif != nullptr;
     }
     MemoryReader reader;
     GifHandle gif;
+    bool opened = false;
     GifCompositor compositor;
 };
 
-GifFrameReader::GifFrameReader(const ByteSet& bytes) : state_(std::make_unique<State>(bytes)) {}
+GifFrameReader::GifFrameReader(ByteView bytes) : state_(std::make_unique<State>(bytes)) {}
 
 GifFrameReader::~GifFrameReader() = default;
 
-const PictureFrame* GifFrameReader::next() {
-    if (!state_->gif) return nullptr;
-    if (state_->compositor.next(state_->gif.get()) != GifCompositor::Step::frame) {
+PictureFrame* GifFrameReader::next() {
+    if (!state_->gif) {
+        broken_ = broken_ || !state_->opened;
+        return nullptr;
+    }
+    const GifCompositor::Step step = state_->compositor.next(state_->gif.get());
+    if (step != GifCompositor::Step::frame) {
+        broken_ = step == GifCompositor::Step::broken;
         state_->gif.reset();
         return nullptr;
     }

@@ -10,16 +10,21 @@
 class GifFrameReader {
   public:
     // The bytes must outlive the reader.
-    explicit GifFrameReader(const ByteSet& bytes);
+    explicit GifFrameReader(ByteView bytes);
     ~GifFrameReader();
     GifFrameReader(const GifFrameReader&) = delete;
     GifFrameReader& operator=(const GifFrameReader&) = delete;
 
     // The next frame, in the reader's own buffer until the next call; nullptr once the
     // frames are over, and when the bytes are broken there or hold no GIF.
-    const PictureFrame* next();
+    PictureFrame* next();
+
+    // Whether next gave nullptr because the bytes are broken there or hold no GIF, rather
+    // than because the frames were over.
+    bool broken() const { return broken_; }
 
   private:
     struct State;
     std::unique_ptr<State> state_;
+    bool broken_ = false;
 };

@@ -11,7 +11,7 @@ constexpr std::size_t directory_header_size = 6;
 constexpr std::size_t directory_entry_size = 16;
 constexpr std::uint32_t bitmap_header_size = 40;
 
-bool starts_as_png(const ByteSet& bytes, std::size_t at) {
+bool starts_as_png(ByteView bytes, std::size_t at) {
     static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     return bytes.size() - at >= sizeof signature &&
            std::equal(std::begin(signature), std::end(signature), bytes.begin() + at);
@@ -19,7 +19,7 @@ bool starts_as_png(const ByteSet& bytes, std::size_t at) {
 
 // One picture of the icon, `length` bytes at `at`, which lie inside the file. A PNG is
 // checked whole by the PNG reader Qt hands it to; a bitmap here.
-bool picture_readable(const ByteSet& bytes, std::size_t entry, std::size_t at, std::size_t length) {
+bool picture_readable(ByteView bytes, std::size_t entry, std::size_t at, std::size_t length) {
     if (starts_as_png(bytes, at)) return true;
     if (length < bitmap_header_size || read_le(bytes, at, 4) != bitmap_header_size) return false;
     const std::int64_t header_width = static_cast<std::int32_t>(read_le(bytes, at + 4, 4));
@@ -48,7 +48,7 @@ bool picture_readable(const ByteSet& bytes, std::size_t entry, std::size_t at, s
 
 }  // namespace
 
-bool ico_data_readable(const ByteSet& bytes) {
+bool ico_data_readable(ByteView bytes) {
     if (bytes.size() < directory_header_size) return false;
     const std::uint32_t count = read_le(bytes, 4, 2);
     const std::uint64_t directory_end =

@@ -8,4 +8,4 @@
 
 #include "runtime/byte_set.h"
 
-bool ico_data_readable(const ByteSet& bytes);
+bool ico_data_readable(ByteView bytes);

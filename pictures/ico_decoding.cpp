@@ -3,7 +3,7 @@
 #include "pictures/ico_data_check.h"
 #include "pictures/picture_decoders.h"
 
-std::optional<PictureBitmap> decode_ico(const ByteSet& bytes) {
+std::optional<PictureBitmap> decode_ico(ByteView bytes) {
     if (!ico_data_readable(bytes)) return std::nullopt;
     return decode_with_image_reader(bytes, "ico");
 }

@@ -24,7 +24,7 @@ void bound_image_reader_memory() {
     });
 }
 
-std::optional<PictureBitmap> decode_with_image_reader(const ByteSet& bytes, const char* format) {
+std::optional<PictureBitmap> decode_with_image_reader(ByteView bytes, const char* format) {
     bound_image_reader_memory();
     const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
                                                     static_cast<qsizetype>(bytes.size()));

@@ -77,7 +77,7 @@ void scale_down_to(jpeg_decompress_struct& info, ShownSize shown_at_least) {
 
 // Runs the decoder; locals that must survive a longjmp live in the caller.
 bool run_jpeg_decoder(jpeg_decompress_struct& info, JpegErrorExit& errors, ScanBound& scans,
-                      const ByteSet& bytes, ShownSize shown_at_least, PictureBitmap& bitmap,
+                      ByteView bytes, ShownSize shown_at_least, PictureBitmap& bitmap,
                       std::vector<std::uint8_t>& cmyk_row) {
     if (setjmp(errors.jump)) return false;
     jpeg_create_decompress(&info);
@@ -111,7 +111,7 @@ bool run_jpeg_decoder(jpeg_decompress_struct& info, JpegErrorExit& errors, ScanB
 
 }  // namespace
 
-std::optional<PictureBitmap> decode_jpeg(const ByteSet& bytes, ShownSize shown_at_least) {
+std::optional<PictureBitmap> decode_jpeg(ByteView bytes, ShownSize shown_at_least) {
     jpeg_decompress_struct info{};
     JpegErrorExit errors{};
     info.err = jpeg_std_error(&errors.manager);

@@ -8,7 +8,7 @@
 
 namespace {
 
-bool starts_with(const ByteSet& bytes, std::initializer_list<std::uint8_t> prefix) {
+bool starts_with(ByteView bytes, std::initializer_list<std::uint8_t> prefix) {
     return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
@@ -22,7 +22,7 @@ bool receive_still(std::optional<PictureBitmap> bitmap, const FrameReceiver& rec
 
 }  // namespace
 
-PictureFormat picture_format_of(const ByteSet& bytes) {
+PictureFormat picture_format_of(ByteView bytes) {
     if (starts_with(bytes, {'G', 'I', 'F'})) return PictureFormat::gif;
     if (starts_with(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}))
         return PictureFormat::png;
@@ -39,8 +39,7 @@ bool picture_size_allowed(long long width, long long height) {
            width * height <= max_picture_pixels;
 }
 
-bool decode_picture_frames(const ByteSet& bytes, const FrameReceiver& receive,
-                           ShownSize shown_at_least) {
+bool decode_picture_frames(ByteView bytes, const FrameReceiver& receive, ShownSize shown_at_least) {
     switch (picture_format_of(bytes)) {
         case PictureFormat::gif:
             return decode_gif(bytes, receive);
@@ -60,7 +59,7 @@ bool decode_picture_frames(const ByteSet& bytes, const FrameReceiver& receive,
     return false;
 }
 
-std::optional<DecodedPicture> decode_picture(const ByteSet& bytes) {
+std::optional<DecodedPicture> decode_picture(ByteView bytes) {
     DecodedPicture picture;
     std::int64_t kept_bytes = 0;
     const bool decoded = decode_picture_frames(bytes, [&](PictureFrame& frame) {
@@ -76,7 +75,7 @@ std::optional<DecodedPicture> decode_picture(const ByteSet& bytes) {
     return picture;
 }
 
-std::optional<PictureBitmap> decode_first_frame(const ByteSet& bytes) {
+std::optional<PictureBitmap> decode_first_frame(ByteView bytes) {
     std::optional<PictureBitmap> first;
     const bool decoded = decode_picture_frames(bytes, [&](PictureFrame& frame) {
         first = std::move(frame);
@@ -86,11 +85,11 @@ std::optional<PictureBitmap> decode_first_frame(const ByteSet& bytes) {
     return first;
 }
 
-bool picture_decodes(const ByteSet& bytes) {
+bool picture_decodes(ByteView bytes) {
     return decode_picture_frames(
         bytes, [](PictureFrame&) { return false; }, ShownSize{1, 1});
 }
 
-PictureObject picture_object_from_bytes(const ByteSet& bytes) {
+PictureObject picture_object_from_bytes(ByteView bytes) {
     return {decode_first_frame(bytes)};
 }

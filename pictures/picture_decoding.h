@@ -43,7 +43,7 @@ enum class PictureFormat { unknown, gif, png, jpeg, bmp, ico, tiff };
 // The kind of picture the bytes hold, told by their first bytes: "GIF", the PNG signature,
 // the JPEG start-of-image marker, "BM", an icon directory (0 0 1 0), a TIFF byte-order
 // mark with 42 in that order.
-PictureFormat picture_format_of(const ByteSet& bytes);
+PictureFormat picture_format_of(ByteView bytes);
 
 // Limits against decompression bombs, checked from the headers before memory of that size is
 // taken. A picture is refused when a side exceeds max_picture_side or when what decoding it
@@ -92,7 +92,7 @@ struct ShownSize {
 
 // Decodes the bytes frame by frame; true when they hold a picture. On false the frames
 // received so far belong to no picture (a file broken after them) and are to be dropped.
-bool decode_picture_frames(const ByteSet& bytes, const FrameReceiver& receive,
+bool decode_picture_frames(ByteView bytes, const FrameReceiver& receive,
                            ShownSize shown_at_least = {});
 
 // Bounds the memory Qt's image readers (BMP, ICO, TIFF here) may take for one picture to the
@@ -104,12 +104,12 @@ void bound_image_reader_memory();
 // Whether the bytes hold a picture that decodes, as the picture services would show it: the
 // first frame decoded at the smallest scale the kind allows, so a large photo costs a
 // fraction of its whole decoding.
-bool picture_decodes(const ByteSet& bytes);
+bool picture_decodes(ByteView bytes);
 
 // The picture the bytes hold with its frames at full size, or nothing; frames beyond
 // max_decoded_bytes together are not kept. For tools and tests: what the program shows keeps
 // its frames at the size it shows them.
-std::optional<DecodedPicture> decode_picture(const ByteSet& bytes);
+std::optional<DecodedPicture> decode_picture(ByteView bytes);
 
 // The width and height in pixels of the picture file at path (a GBK text); 0 when the file
 // is missing, unreadable or not a picture these services can decode.
@@ -125,4 +125,4 @@ struct PictureObject {
     bool has_bitmap() const { return bitmap.has_value(); }
 };
 
-PictureObject picture_object_from_bytes(const ByteSet& bytes);
+PictureObject picture_object_from_bytes(ByteView bytes);

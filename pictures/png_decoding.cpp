@@ -17,7 +17,7 @@
 namespace {
 
 struct MemorySource {
-    const ByteSet& bytes;
+    ByteView bytes;
     std::size_t at = 0;
 };
 
@@ -76,7 +76,7 @@ bool run_png_decoder(png_structp png, png_infop info, PictureBitmap& bitmap,
 
 }  // namespace
 
-std::optional<PictureBitmap> decode_png(const ByteSet& bytes) {
+std::optional<PictureBitmap> decode_png(ByteView bytes) {
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, leave_decoder, ignore_warning);
     if (!png) return std::nullopt;

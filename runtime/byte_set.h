@@ -2,10 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
 using ByteSet = std::vector<std::uint8_t>;
+// Bytes held by someone else, read where they lie: a byte set, or the bytes a picture box
+// holds, which decoding on several threads at once never copies.
+using ByteView = std::span<const std::uint8_t>;
 
 inline ByteSet byte_set_from(std::string_view bytes) {
     return ByteSet(bytes.begin(), bytes.end());
