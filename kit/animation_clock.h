@@ -43,6 +43,10 @@ class AnimationClock : public QObject {
     // sets the timer for the next one due. The timer calls it with the clock's time.
     void advance_to(qint64 now_ms);
 
+    // Replaces the time source (nothing: the monotonic clock again), for tests that drive
+    // the shared clock's animations by hand.
+    void set_time_source(std::function<qint64()> now) { now_ = std::move(now); }
+
     // When the next frame of any animation is due; nothing when none plays.
     std::optional<qint64> next_due() const;
     qint64 now() const;

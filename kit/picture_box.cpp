@@ -51,6 +51,11 @@ void PictureBox::set_property(int number, const QVariant& value) {
     }
 }
 
+void PictureBox::make_ready_for_snapshot() {
+    const qreal pixel_ratio = devicePixelRatioF();
+    player_.make_ready(size() * pixel_ratio, composer(pixel_ratio));
+}
+
 bool PictureBox::has_face() const {
     return face_frame_colour().isValid();
 }

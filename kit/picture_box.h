@@ -23,6 +23,10 @@ class PictureBox : public QWidget, public Control {
     // waited while this changed came on another picture.
     quint64 picture_changes() const { return picture_changes_; }
 
+    // Waits until the picture the box holds can be painted: for a snapshot of the box,
+    // which must show it. A paint shows the box's empty face until then.
+    void make_ready_for_snapshot();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -4,7 +4,6 @@
 #include <QRgb>
 #include <array>
 
-#include "pictures/gif_frame_reader.h"
 #include "pictures/picture_decoding.h"
 #include "runtime/byte_set.h"
 
@@ -41,10 +40,6 @@ bool same_pixels(const QImage& a, const QImage& b) {
             return false;
     }
     return true;
-}
-
-ByteSet byte_set_of(const QByteArray& bytes) {
-    return ByteSet(bytes.begin(), bytes.end());
 }
 
 // The frame in 8-bit form with an exact colour table, when it has at most 256 colours, each
@@ -87,12 +82,55 @@ std::size_t bytes_held(const QImage& image) {
     return static_cast<std::size_t>(image.sizeInBytes()) + sizeof(QRgb) * image.colorCount();
 }
 
-// Composes frames kept at their own size, first to last, as long as the kept frames stay
-// within max_kept_bytes, so that as many frames as fit are shown by a copy; frames that
-// share an image share its composed one. A still picture is always composed.
-void compose_while_they_fit(std::vector<KeptFrame>& frames, const FrameComposer& compose,
-                            std::size_t composed_bytes, std::size_t kept_bytes,
-                            std::size_t max_kept_bytes) {
+}  // namespace
+
+QImage KeptFrame::shown(const FrameComposer& compose) const {
+    if (composed) return image;
+    return compose(image.format() == QImage::Format_ARGB32_Premultiplied
+                       ? image
+                       : image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+FrameKeeper::FrameKeeper(QSize composed_size, FrameComposer compose, std::size_t max_kept_bytes)
+    : composed_size_(composed_size),
+      compose_(std::move(compose)),
+      max_kept_bytes_(max_kept_bytes) {}
+
+FrameKeeper::Taken FrameKeeper::keep(PictureFrame& frame) {
+    const QImage picture = premultiplied_view(frame);
+    if (full_) return {KeptFrame{compose_(picture), frame.delay_ms, true}, false};
+    KeptFrame kept{QImage(), frame.delay_ms, true};
+    const std::size_t composed_pixels =
+        static_cast<std::size_t>(composed_size_.width()) * composed_size_.height();
+    if (std::size_t{1} * frame.width * frame.height <= composed_pixels) {
+        kept.image = in_8bit_form(picture);
+        if (kept.image.isNull()) kept.image = picture.copy();
+        kept.composed = false;
+    } else {
+        kept.image = compose_(picture);
+    }
+    if (!last_kept_.isNull() && same_pixels(kept.image, last_kept_)) {
+        kept.image = last_kept_;  // shared, costs nothing more
+        return {kept, true};
+    }
+    const std::size_t added = bytes_held(kept.image);
+    if (!last_kept_.isNull() && kept_bytes_ + added > max_kept_bytes_) {
+        full_ = true;
+        return {KeptFrame{compose_(picture), frame.delay_ms, true}, false};
+    }
+    kept_bytes_ += added;
+    last_kept_ = kept.image;
+    return {kept, true};
+}
+
+QImage FrameKeeper::shown(PictureFrame& frame) const {
+    return compose_(premultiplied_view(frame));
+}
+
+void FrameKeeper::compose_while_they_fit(std::vector<KeptFrame>& frames) const {
+    const std::size_t composed_bytes =
+        std::size_t{4} * composed_size_.width() * composed_size_.height();
+    std::size_t kept_bytes = kept_bytes_;
     const KeptFrame* previous = nullptr;  // the kept frame before
     qint64 previous_key = 0;              // the key of its image as it was kept
     for (KeptFrame& frame : frames) {
@@ -107,105 +145,22 @@ void compose_while_they_fit(std::vector<KeptFrame>& frames, const FrameComposer&
         previous_key = key;
         if (frame.composed) continue;
         const std::size_t kept_after = kept_bytes - bytes_held(frame.image) + composed_bytes;
-        if (frames.size() > 1 && kept_after > max_kept_bytes) return;
-        frame.image = frame.shown(compose);
+        if (frames.size() > 1 && kept_after > max_kept_bytes_) return;
+        frame.image = frame.shown(compose_);
         frame.composed = true;
         kept_bytes = kept_after;
     }
 }
 
-}  // namespace
-
-QImage KeptFrame::shown(const FrameComposer& compose) const {
-    if (composed) return image;
-    return compose(image.format() == QImage::Format_ARGB32_Premultiplied
-                       ? image
-                       : image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-}
-
-std::vector<KeptFrame> keep_frames(const QByteArray& bytes, QSize composed_size,
-                                   const FrameComposer& compose, std::size_t max_kept_bytes,
-                                   bool first_only, const std::function<bool()>& wanted) {
-    std::vector<KeptFrame> frames;
-    if (bytes.isEmpty() || (wanted && !wanted())) return frames;
-    const std::size_t composed_pixels =
-        static_cast<std::size_t>(composed_size.width()) * composed_size.height();
-    // What each frame adds to the kept bytes: nothing when it shares the image before it.
-    std::vector<std::size_t> frame_bytes;
-    std::size_t kept_bytes = 0;
-    std::size_t oldest_kept = 1;  // frames 1 to oldest_kept - 1 are let go
-    bool dropped = false;
-    const auto keep = [&](PictureFrame& frame) {
-        if (wanted && !wanted()) {
-            dropped = true;
-            return false;
-        }
-        const QImage picture = premultiplied_view(frame);
-        KeptFrame kept{QImage(), frame.delay_ms, true};
-        if (std::size_t{1} * frame.width * frame.height <= composed_pixels) {
-            kept.image = in_8bit_form(picture);
-            if (kept.image.isNull()) kept.image = picture.copy();
-            kept.composed = false;
-        } else {
-            kept.image = compose(picture);
-        }
-        std::size_t added = bytes_held(kept.image);
-        if (!frames.empty() && same_pixels(kept.image, frames.back().image)) {
-            kept.image = frames.back().image;  // shared, costs nothing more
-            added = 0;
-        }
-        frames.push_back(std::move(kept));
-        frame_bytes.push_back(added);
-        kept_bytes += added;
-        while (kept_bytes > max_kept_bytes && oldest_kept < frames.size()) {
-            // A frame that shares the let-go frame's image now holds it alone.
-            const std::size_t next = oldest_kept + 1;
-            if (next < frames.size() &&
-                frames[next].image.cacheKey() == frames[oldest_kept].image.cacheKey()) {
-                frame_bytes[next] = frame_bytes[oldest_kept];
-            } else {
-                kept_bytes -= frame_bytes[oldest_kept];
-            }
-            frames[oldest_kept] = KeptFrame{QImage(), frames[oldest_kept].delay_ms, false};
-            ++oldest_kept;
-        }
-        return !first_only;
-    };
-    const bool decoded = decode_picture_frames(byte_set_of(bytes), keep,
-                                               {composed_size.width(), composed_size.height()});
-    if (!decoded || dropped) return {};
-    if (frames.size() == 1) frames.front().delay_ms = 0;
-    compose_while_they_fit(frames, compose, 4 * composed_pixels, kept_bytes, max_kept_bytes);
-    return frames;
-}
-
-FrameReader::FrameReader(const QByteArray& bytes) : bytes_(byte_set_of(bytes)) {}
-
-FrameReader::~FrameReader() = default;
-
-QImage FrameReader::frame(std::size_t index) {
-    if (!reader_ || index + 1 < frames_read_) {  // an earlier frame than the last read
-        reader_ = std::make_unique<GifFrameReader>(bytes_);
-        frames_read_ = 0;
-        last_read_ = nullptr;
-    }
-    while (frames_read_ <= index) {
-        last_read_ = reader_->next();
-        if (last_read_ == nullptr) {
-            reader_.reset();
-            return QImage();
-        }
-        ++frames_read_;
-    }
-    // A GIF's screen is premultiplied as it is: each pixel is opaque, or clear and black.
-    return QImage(last_read_->bgra.data(), last_read_->width, last_read_->height,
-                  last_read_->width * 4, QImage::Format_ARGB32_Premultiplied);
+ByteView byte_view_of(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+            static_cast<std::size_t>(bytes.size())};
 }
 
 QImage first_frame(const QByteArray& bytes) {
     if (bytes.isEmpty()) return QImage();
     QImage first;
-    const bool decoded = decode_picture_frames(byte_set_of(bytes), [&](PictureFrame& frame) {
+    const bool decoded = decode_picture_frames(byte_view_of(bytes), [&](PictureFrame& frame) {
         // The image takes the decoded pixels over instead of copying them.
         premultiply(frame);
         auto* pixels = new std::vector<std::uint8_t>(std::move(frame.bgra));

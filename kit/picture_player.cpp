@@ -2,13 +2,17 @@
 
 #include <QCoreApplication>
 #include <algorithm>
-#include "kit/decoding_pool.h"
+
+#include "kit/frame_stream.h"
 
 namespace kit {
 namespace {
 
 // A delay of 0 would spin; the decoder already raises the shortest GIF delays.
 constexpr int shortest_delay_ms = 20;
+// A frame that is late is shown as soon as it comes (the stream says so); this is only
+// how long the clock leaves the player alone meanwhile.
+constexpr int late_frame_check_ms = 1000;
 
 }  // namespace
 
@@ -16,93 +20,68 @@ PicturePlayer::PicturePlayer(std::function<void()> frame_changed)
     : frame_changed_(std::move(frame_changed)) {}
 
 PicturePlayer::~PicturePlayer() {
-    drop_preparation();
+    drop_stream();
     if (on_clock_ && QCoreApplication::instance()) AnimationClock::shared().stop(*this);
 }
 
 void PicturePlayer::show(const QByteArray& bytes, bool animate) {
     bytes_ = bytes;
     animate_ = animate;
-    frames_.clear();
-    composed_for_.reset();
-    forget_due_frame();
-    drop_preparation();
-    current_ = 0;
+    drop_stream();
     update_clock();
     frame_changed_();
 }
 
-void PicturePlayer::drop_preparation() {
-    if (preparation_) preparation_->wanted->store(false);
-    preparation_.reset();
-    prepared_ = {};
+void PicturePlayer::drop_stream() {
+    if (stream_) stream_->stop();
+    stream_.reset();
+    current_ = 0;
+    loop_ = 0;
+    late_ = false;
+    painted_ = QImage();
+    due_frame_ = QImage();
+}
+
+void PicturePlayer::start_stream(QSize image_size, FrameComposer compose) {
+    drop_stream();
+    if (!bytes_.isEmpty()) {
+        stream_ = FrameStream::start(bytes_, image_size, std::move(compose), animate_,
+                                     max_kept_frame_bytes, [this] { arrived(); });
+    }
+    update_clock();
 }
 
 void PicturePlayer::prepare(QSize image_size, FrameComposer compose) {
-    drop_preparation();
-    if (bytes_.isEmpty()) return;
-    // The task holds copies of all it needs, so a box that goes or takes other bytes before
-    // it ends leaves it nothing to touch; it then stops at its next frame, or does not
-    // start, and its frames are dropped.
-    auto wanted = std::make_shared<std::atomic<bool>>(true);
-    auto preparation = std::make_shared<Preparation>();
-    preparation->wanted = wanted;
-    preparation->task = std::packaged_task<std::vector<KeptFrame>()>(
-        [bytes = bytes_, image_size, compose = std::move(compose), first_only = !animate_, wanted] {
-            return keep_frames(bytes, image_size, compose, max_kept_frame_bytes, first_only,
-                               [&wanted] { return wanted->load(); });
-        });
-    prepared_ = preparation->task.get_future();
-    prepared_for_ = image_size;
-    preparation_ = preparation;
-    decoding_pool().start([preparation] { preparation->run_unless_taken(); });
+    if (stream_ && stream_->size() == image_size) return;
+    start_stream(image_size, std::move(compose));
 }
 
 const QImage* PicturePlayer::current_frame(QSize image_size, const FrameComposer& compose) {
-    if (composed_for_ != image_size) {
-        if (preparation_ && prepared_for_ == image_size) {
-            preparation_->run_unless_taken();
-            frames_ = prepared_.get();
-        } else {
-            frames_ = keep_frames(bytes_, image_size, compose, max_kept_frame_bytes, !animate_);
-        }
-        drop_preparation();
-        composed_for_ = image_size;
-        forget_due_frame();
-        if (current_ >= frames_.size()) current_ = 0;
-        update_clock();
+    if (bytes_.isEmpty()) return nullptr;
+    if (!stream_ || stream_->size() != image_size) {
+        start_stream(image_size, compose);
+        return nullptr;
     }
-    if (frames_.empty()) return nullptr;
-    const KeptFrame& frame = frames_[current_];
-    if (frame.image.isNull()) {
-        // A frame not kept is composed from the frame read again when it came due.
-        if (due_frame_read_ != current_) {
-            const QImage read = read_again(current_);
-            if (!read.isNull()) due_frame_ = compose(read);
-            due_frame_read_ = current_;
-        }
-        return due_frame_.isNull() ? nullptr : &due_frame_;
+    const std::optional<KeptFrame> frame = stream_->frame(current_, loop_);
+    if (!frame) return nullptr;
+    if (frame->composed) {
+        painted_ = frame->image;
+        return &painted_;
     }
-    if (frame.composed) return &frame.image;
     // A frame kept at its own size is composed when it comes due, once for frames that
     // share its image.
-    if (due_frame_.isNull() || due_frame_read_ || due_frame_from_ != frame.image.cacheKey()) {
-        due_frame_ = frame.shown(compose);
-        due_frame_from_ = frame.image.cacheKey();
-        due_frame_read_.reset();
+    if (due_frame_.isNull() || due_frame_from_ != frame->image.cacheKey()) {
+        due_frame_ = frame->shown(compose);
+        due_frame_from_ = frame->image.cacheKey();
     }
     return &due_frame_;
 }
 
-QImage PicturePlayer::read_again(std::size_t index) {
-    if (!reader_) reader_ = std::make_unique<FrameReader>(bytes_);
-    return reader_->frame(index);
-}
-
-void PicturePlayer::forget_due_frame() {
-    due_frame_ = QImage();
-    due_frame_read_.reset();
-    reader_.reset();
+void PicturePlayer::make_ready(QSize image_size, FrameComposer compose) {
+    prepare(image_size, std::move(compose));
+    if (!stream_) return;
+    stream_->wait_for_first_frame();
+    update_clock();
 }
 
 void PicturePlayer::set_shown(bool shown) {
@@ -110,28 +89,48 @@ void PicturePlayer::set_shown(bool shown) {
     update_clock();
 }
 
-int PicturePlayer::next_frame() {
-    current_ = (current_ + 1) % frames_.size();
-    // A frame not kept is read as it comes due, painted or not, so that a paint never has
-    // frames to catch up on; while kept frames play, the reader is let go.
-    if (frames_[current_].image.isNull()) {
-        read_again(current_);
-    } else {
-        reader_.reset();
-    }
+void PicturePlayer::arrived() {
+    // What came is the first frame, the frame that was late, or the end of the first pass.
     frame_changed_();
-    return std::max(frames_[current_].delay_ms, shortest_delay_ms);
+    const bool was_late = late_;
+    update_clock();
+    if (was_late && on_clock_) AnimationClock::shared().start(*this, 0);
+}
+
+int PicturePlayer::next_frame() {
+    const FrameStream::Known known = stream_->known();
+    std::size_t next = current_ + 1;
+    std::size_t loop = loop_;
+    if (known.complete && next >= known.frames) {
+        next = 0;
+        ++loop;
+    }
+    const std::optional<KeptFrame> frame = stream_->frame(next, loop);
+    late_ = !frame;
+    if (late_) return late_frame_check_ms;
+    current_ = next;
+    loop_ = loop;
+    stream_->showing(current_, loop_);
+    frame_changed_();
+    return std::max(frame->delay_ms, shortest_delay_ms);
 }
 
 void PicturePlayer::update_clock() {
-    const bool play = shown_ && animate_ && frames_.size() > 1;
+    bool play = shown_ && animate_ && stream_;
+    if (play) {
+        // From its first frame on, while more than one frame is or may be coming.
+        const FrameStream::Known known = stream_->known();
+        play = !known.broken && known.frames >= 1 && (!known.complete || known.frames > 1);
+    }
     if (play == on_clock_) return;
     on_clock_ = play;
     if (play) {
+        const std::optional<KeptFrame> frame = stream_->frame(current_, loop_);
         AnimationClock::shared().start(*this,
-                                       std::max(frames_[current_].delay_ms, shortest_delay_ms));
+                                       std::max(frame ? frame->delay_ms : 0, shortest_delay_ms));
     } else {
         AnimationClock::shared().stop(*this);
+        late_ = false;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "kit/picture_box.h"
 #include "pictures/picture_decoding.h"
 #include "runtime/user_services.h"
 #include "runtime/window.h"
@@ -224,6 +225,17 @@ std::vector<qsizetype> stacking_place(QWidget* widget, const QWidget* window) {
     return place;
 }
 
+// The picture boxes of the window that are shown have their pictures ready to paint: a box
+// paints its empty face while its picture is still being decoded, and a snapshot must show
+// the picture the box holds.
+void make_pictures_ready(QWidget& window) {
+    // The box is no QObject of a kind of its own, so it is told apart by its C++ type.
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        auto* box = dynamic_cast<kit::PictureBox*>(widget);
+        if (box && box->isVisibleTo(&window)) box->make_ready_for_snapshot();
+    }
+}
+
 }  // namespace
 
 ByteSet window_snapshot(const WindowHandle& handle) {
@@ -231,6 +243,7 @@ ByteSet window_snapshot(const WindowHandle& handle) {
     if (!open) return {};
     const QRect area = snapshot_area(*open, handle.control);
     if (!fits_a_picture(*open->widget, area.size())) return {};
+    make_pictures_ready(*open->widget);
     // The window renders the area with every control in it, as it shows them.
     return bmp_file_of(open->widget->grab(area).toImage());
 }
@@ -241,6 +254,7 @@ ByteSet window_snapshot(const WindowHandle& handle,
     if (!open) return {};
     const QRect area = snapshot_area(*open, handle.control);
     if (!fits_a_picture(*open->widget, area.size())) return {};
+    make_pictures_ready(*open->widget);
     std::vector<QWidget*> layers;
     for (std::string_view name : shown_controls) {
         if (OpenControl* control = find_control(*open, name)) layers.push_back(control->widget);

@@ -2,10 +2,12 @@
 // dropped or stop, and a paint never waits behind the decoding of other pictures.
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QThread>
 #include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "kit/decoding_pool.h"
@@ -128,33 +130,83 @@ TEST(DecodingPool, ADecodingNoLongerWantedStopsAtItsNextFrame) {
     }
 }
 
-// With both workers busy for as long as the test lets them, the paint decodes its own
-// picture at once instead of waiting behind them.
-TEST(DecodingPool, APaintWaitsForNoOtherPicturesDecoding) {
-    BusyWorkers busy;
-    std::promise<void> painted;
-    std::thread releaser([&busy, done = painted.get_future()] {
+// Waits, processing events as the window's thread does, until the player has its frame.
+const QImage* frame_once_ready(kit::PicturePlayer& player, const kit::FrameComposer& compose) {
+    const QImage* frame = nullptr;
+    static_cast<void>(QTest::qWaitFor(
+        [&] { return (frame = player.current_frame(box_size, compose)) != nullptr; }, 10'000));
+    return frame;
+}
+
+// A paint of a box whose frames are not ready returns at once with nothing to show, whether
+// its decoding waits behind other pictures' or a worker is on it: it neither decodes the
+// picture itself nor waits for the worker. The frames are shown when they come, and the
+// picture is decoded once.
+TEST(DecodingPool, APaintNeitherDecodesNorWaits) {
+    const Qt::HANDLE window_thread = QThread::currentThreadId();
+    for (const bool worker_on_it : {false, true}) {
+        SCOPED_TRACE(worker_on_it ? "a worker is decoding the picture" : "the workers are busy");
+        std::optional<BusyWorkers> busy;
+        if (!worker_on_it) busy.emplace();
+        CountingComposer counting;
+        std::promise<void> go_on;
+        counting.go_on = go_on.get_future().share();
+        std::atomic<int> on_window_thread{0};
+        const kit::FrameComposer compose = [&, inner = counting.composer()](const QImage& f) {
+            if (QThread::currentThreadId() == window_thread) ++on_window_thread;
+            return inner(f);
+        };
+        int changes = 0;
+        kit::PicturePlayer player([&changes] { ++changes; });
+        player.show(png_of({400, 400}, Qt::red), false);
+        player.prepare(box_size, compose);
+        if (worker_on_it) {
+            ASSERT_EQ(counting.first_call_started.get_future().wait_for(10s),
+                      std::future_status::ready);
+        }
         // Only for a paint that waits after all, so that the test ends.
-        if (done.wait_for(5s) == std::future_status::timeout) busy.release();
-    });
+        std::promise<void> painted;
+        std::thread releaser([&, done = painted.get_future()] {
+            if (done.wait_for(5s) != std::future_status::timeout) return;
+            go_on.set_value();
+            if (busy) busy->release();
+        });
+
+        QElapsedTimer timer;
+        timer.start();
+        const QImage* frame = player.current_frame(box_size, compose);
+        const qint64 waited_ms = timer.elapsed();
+        painted.set_value();
+        releaser.join();
+        EXPECT_EQ(frame, nullptr);
+        EXPECT_LT(waited_ms, 1000);
+        EXPECT_EQ(on_window_thread, 0);
+
+        const int changes_before = changes;
+        if (waited_ms < 5000) {
+            go_on.set_value();
+            if (busy) busy->release();
+        }
+        frame = frame_once_ready(player, compose);
+        QCoreApplication::processEvents();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->pixelColor(50, 50), QColor(Qt::red));
+        EXPECT_GT(changes, changes_before);  // the box is repainted when its frame comes
+        EXPECT_EQ(counting.calls, 1);
+        EXPECT_EQ(on_window_thread, 0);
+    }
+}
+
+// A snapshot needs the picture the box holds: it waits for the decoding that a paint does
+// not wait for.
+TEST(DecodingPool, ASnapshotWaitsForThePictureToBeReady) {
     kit::PicturePlayer player([] {});
     player.show(png_of({400, 400}, Qt::red), false);
     CountingComposer counting;
-    player.prepare(box_size, counting.composer());
-
-    QElapsedTimer timer;
-    timer.start();
+    player.make_ready(box_size, counting.composer());
     const QImage* frame = player.current_frame(box_size, counting.composer());
-    const qint64 waited_ms = timer.elapsed();
-    painted.set_value();
-    releaser.join();
-    const bool workers_still_held = busy.holding();
-
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->pixelColor(50, 50), QColor(Qt::red));
-    EXPECT_TRUE(workers_still_held);
-    EXPECT_LT(waited_ms, 2000);
-    EXPECT_EQ(counting.calls, 1);  // decoded once: the worker that comes to it later does not
 }
 
 }  // namespace

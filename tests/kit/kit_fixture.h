@@ -5,12 +5,14 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPalette>
 #include <QTest>
 #include <QWidget>
 #include <vector>
 
+#include "kit/decoding_pool.h"
 #include "kit/kit.h"
 #include "kit/stored_look.h"
 
@@ -40,8 +42,12 @@ class KitTest : public ::testing::Test {
 
     static kit::Control& control(QWidget* widget) { return *kit::as_control(widget); }
 
-    // What the widget shows, as the screen would.
+    // What the widget shows, as the screen would, once the pictures it shows are decoded: a
+    // first paint starts their decoding on the kit's workers and shows empty boxes meanwhile.
     static QImage shown(QWidget* widget) {
+        widget->grab();
+        kit::decoding_pool().waitForDone();
+        QCoreApplication::processEvents();
         return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 

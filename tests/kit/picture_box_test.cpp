@@ -1,10 +1,13 @@
 #include <QBuffer>
 #include <QPainter>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <optional>
 
 #include "kit/animation_clock.h"
+#include "kit/frame_stream.h"
 #include "kit/picture_frames.h"
 #include "kit/picture_placement.h"
 #include "kit/picture_player.h"
@@ -227,6 +230,16 @@ TEST_F(PictureBoxTest, RepaintsOnlyItsOwnRectangleWhenItsFrameChanges) {
     EXPECT_EQ(at(box, 75, 90), QColor(Qt::blue));
 }
 
+// The frames a keeper keeps of the picture's frames, as they are decoded.
+std::vector<kit::FrameKeeper::Taken> kept_by(kit::FrameKeeper& keeper, const QByteArray& gif) {
+    std::vector<kit::FrameKeeper::Taken> taken;
+    decode_picture_frames(kit::byte_view_of(gif), [&](PictureFrame& frame) {
+        taken.push_back(keeper.keep(frame));
+        return true;
+    });
+    return taken;
+}
+
 TEST(PictureFrames, FramesAreKeptAtTheComposedSizeWithinTheBudget) {
     const QByteArray gif = gif_of({400, 400}, {Qt::red, Qt::red, Qt::blue, Qt::green}, 5);
     std::vector<QSize> decoded_sizes;
@@ -236,55 +249,65 @@ TEST(PictureFrames, FramesAreKeptAtTheComposedSizeWithinTheBudget) {
         shown.fill(frame.pixel(0, 0));
         return shown;
     };
-    const std::vector<kit::KeptFrame> frames =
-        kit::keep_frames(gif, {150, 180}, compose, 1 << 20, false);
+    kit::FrameKeeper roomy({150, 180}, compose, 1 << 20);
+    const std::vector<kit::FrameKeeper::Taken> frames = kept_by(roomy, gif);
     ASSERT_EQ(frames.size(), 4u);
     EXPECT_EQ(decoded_sizes, std::vector<QSize>(4, QSize(400, 400)));
-    for (const kit::KeptFrame& frame : frames) {
-        EXPECT_EQ(frame.image.size(), QSize(150, 180));
-        EXPECT_EQ(frame.delay_ms, 50);
+    for (const kit::FrameKeeper::Taken& taken : frames) {
+        EXPECT_TRUE(taken.kept);
+        EXPECT_EQ(taken.frame.image.size(), QSize(150, 180));
+        EXPECT_EQ(taken.frame.delay_ms, 50);
     }
     // The second frame equals the first and shares its pixels.
-    EXPECT_EQ(frames[0].image.constBits(), frames[1].image.constBits());
-    EXPECT_EQ(frames[2].image.pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(frames[0].frame.image.constBits(), frames[1].frame.image.constBits());
+    EXPECT_EQ(frames[2].frame.image.pixelColor(0, 0), QColor(Qt::blue));
 
-    // Beyond the budget every frame is still listed with its delay, but only the first
-    // frame and the last ones that fit with it keep an image; the others are read again
-    // when they come due. Two composed frames' worth keep the first and the last frame
-    // (the shared second one is free, but the third would not fit beside them); none, the
-    // first alone. The first frame alone is still.
+    // Within a budget, the frames are kept from the first on until one does not fit; that
+    // one and every later one are given composed, to be shown once, and read again when
+    // they come due. Two composed frames' worth keep the first three (the shared second one
+    // is free); none, the first alone, which is always kept, and the second that shares it.
     const std::size_t one_frame = 150 * 180 * 4;
-    auto kept_images = [&](std::size_t budget) {
+    auto kept_flags = [&](std::size_t budget) {
+        kit::FrameKeeper keeper({150, 180}, compose, budget);
         std::vector<bool> kept;
-        for (const kit::KeptFrame& frame :
-             kit::keep_frames(gif, {150, 180}, compose, budget, false)) {
-            kept.push_back(!frame.image.isNull());
-            EXPECT_EQ(frame.delay_ms, 50);
+        for (const kit::FrameKeeper::Taken& taken : kept_by(keeper, gif)) {
+            kept.push_back(taken.kept);
+            EXPECT_EQ(taken.frame.image.size(), QSize(150, 180));
+            EXPECT_EQ(taken.frame.delay_ms, 50);
         }
         return kept;
     };
-    EXPECT_EQ(kept_images(2 * one_frame), (std::vector<bool>{true, false, false, true}));
-    EXPECT_EQ(kept_images(0), (std::vector<bool>{true, false, false, false}));
-    const std::vector<kit::KeptFrame> first =
-        kit::keep_frames(gif, {150, 180}, compose, 1 << 20, true);
-    ASSERT_EQ(first.size(), 1u);
-    EXPECT_EQ(first.front().delay_ms, 0);
-    EXPECT_TRUE(
-        kit::keep_frames(gif.left(gif.size() - 20), {150, 180}, compose, 1 << 20, false).empty());
+    EXPECT_EQ(kept_flags(2 * one_frame), (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(kept_flags(0), (std::vector<bool>{true, true, false, false}));
 }
 
-// Frames not kept are read again in any order a player asks for them: on from the last,
-// the last again, or from the first again.
-TEST(PictureFrames, TheFrameReaderGivesEveryFrameAskedFor) {
-    kit::FrameReader reader(counting_gif({8, 8}, 10));
-    for (int index : {1, 2, 2, 5, 0, 9, 3}) {
-        const QImage frame = reader.frame(index);
-        ASSERT_EQ(frame.size(), QSize(8, 8));
-        EXPECT_EQ(qRed(frame.pixel(0, 0)), index);
+// Frames no larger than the box are kept at their own size, in 8-bit form, and composed
+// after the last frame as far as the budget allows, from the first on.
+TEST(PictureFrames, SmallFramesAreComposedWhileTheyFit) {
+    const QByteArray gif = gif_of({40, 40}, {Qt::red, Qt::blue, Qt::green}, 5);
+    auto compose = [](const QImage& frame) {
+        QImage shown(150, 180, QImage::Format_ARGB32_Premultiplied);
+        shown.fill(frame.pixel(0, 0));
+        return shown;
+    };
+    for (const auto& [budget, composed] :
+         {std::pair{std::size_t{1} << 20, std::vector<bool>{true, true, true}},
+          std::pair{std::size_t{150 * 180 * 4 + 8000}, std::vector<bool>{true, false, false}}}) {
+        kit::FrameKeeper keeper({150, 180}, compose, budget);
+        std::vector<kit::KeptFrame> frames;
+        for (kit::FrameKeeper::Taken& taken : kept_by(keeper, gif)) {
+            EXPECT_TRUE(taken.kept);
+            EXPECT_FALSE(taken.frame.composed);
+            EXPECT_EQ(taken.frame.image.format(), QImage::Format_Indexed8);
+            frames.push_back(taken.frame);
+        }
+        keeper.compose_while_they_fit(frames);
+        std::vector<bool> composed_now;
+        for (const kit::KeptFrame& frame : frames)
+            composed_now.push_back(frame.composed);
+        EXPECT_EQ(composed_now, composed) << budget;
+        EXPECT_EQ(frames[2].shown(compose).pixelColor(0, 0), QColor(Qt::green));
     }
-    EXPECT_TRUE(reader.frame(10).isNull());
-    EXPECT_EQ(qRed(reader.frame(4).pixel(0, 0)), 4);
-    EXPECT_TRUE(kit::FrameReader(png_of({8, 8}, Qt::red)).frame(0).isNull());
 }
 
 // The number of the frame a counting GIF shows, composed into a fitted 150 x 180 box.
@@ -306,6 +329,64 @@ QImage decoded_frame(const QByteArray& gif, int index) {
         return false;
     });
     return found;
+}
+
+// The kit's shared animation clock, its time moved by the test alone: a frame that comes
+// late is shown at once, and the next one only when the test says it is due.
+class HandDrivenClock {
+  public:
+    HandDrivenClock() {
+        clock_.set_time_source([this] { return now_; });
+    }
+    ~HandDrivenClock() { clock_.set_time_source({}); }
+
+    // Whatever their delays, the next frames of the animations playing are due.
+    void next_frames_due() {
+        now_ += 60'000;
+        clock_.advance_to(now_);
+    }
+
+  private:
+    kit::AnimationClock& clock_ = kit::AnimationClock::shared();
+    qint64 now_ = 0;
+};
+
+// Frames beyond the budget are read again and composed on the kit's workers, a few ahead of
+// the one shown: the window's thread only takes them, as it takes the first frame.
+TEST(PicturePlayer, FramesAreReadAndComposedOffTheWindowsThread) {
+    const QByteArray gif = counting_gif({400, 400}, 300, QRect(160, 0, 80, 400));
+    const QSize image_size(300, 360);  // at pixel ratio 2: 58 frames fit the budget
+    const Qt::HANDLE window_thread = QThread::currentThreadId();
+    std::atomic<int> on_window_thread{0};
+    auto compose = [&](const QImage& frame) {
+        if (QThread::currentThreadId() == window_thread) ++on_window_thread;
+        QImage shown(image_size, QImage::Format_ARGB32_Premultiplied);
+        shown.setDevicePixelRatio(2);
+        shown.fill(Qt::white);
+        QPainter painter(&shown);
+        painter.drawImage(
+            kit::picture_placement(frame.size(), QRect(0, 0, 150, 180), kit::display_fitted),
+            frame);
+        return shown;
+    };
+    kit::PicturePlayer player([] {});
+    player.show(gif, true);
+    player.set_shown(true);
+    player.prepare(image_size, compose);
+    HandDrivenClock clock;
+    for (int step = 0; step < 120; ++step) {
+        const QImage* shown = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                shown = player.current_frame(image_size, compose);
+                return shown && number_shown(*shown) == step;
+            },
+            10'000))
+            << "step " << step << " shows " << (shown ? number_shown(*shown) : -1);
+        clock.next_frames_due();
+    }
+    player.set_shown(false);
+    EXPECT_EQ(on_window_thread, 0);
 }
 
 // Long GIFs of any size play every frame in order with bounded memory: the frames that fit
@@ -349,8 +430,17 @@ TEST(PicturePlayer, LongAnimationPlaysEveryFrameInOrderWithinTheBudgetAtEitherPi
             return shown;
         };
 
-        const std::vector<kit::KeptFrame> kept =
-            kit::keep_frames(gif, image_size, compose, kit::max_kept_frame_bytes, false);
+        // The frames the stream keeps, once it has been shown through once: beyond the
+        // budget, it reads only a few frames ahead of the one shown.
+        const std::shared_ptr<kit::FrameStream> stream = kit::FrameStream::start(
+            gif, image_size, compose, true, kit::max_kept_frame_bytes, [] {});
+        for (std::size_t index = 0; !stream->known().complete; ++index) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return stream->frame(index, 0) || stream->known().complete; }, 10'000));
+            stream->showing(index, 0);
+        }
+        const std::vector<kit::KeptFrame> kept = stream->kept_frames();
+        stream->stop();
         ASSERT_EQ(kept.size(), std::size_t(c.frame_count));
         std::size_t kept_bytes = 0;
         int kept_frames = 0, composed_frames = 0;
@@ -375,21 +465,26 @@ TEST(PicturePlayer, LongAnimationPlaysEveryFrameInOrderWithinTheBudgetAtEitherPi
             if (first != kept.end()) checked.push_back(static_cast<int>(first - kept.begin()));
         }
 
+        // Two times through: every frame comes in order, the frames not kept read again.
         kit::PicturePlayer player([] {});
         player.show(gif, true);
         player.set_shown(true);
-        kit::AnimationClock& clock = kit::AnimationClock::shared();
-        qint64 tick = clock.now();
-        for (int step = 0; step <= c.frame_count; ++step) {
-            const QImage* shown = player.current_frame(image_size, compose);
-            ASSERT_NE(shown, nullptr);
+        HandDrivenClock clock;
+        for (int step = 0; step <= 2 * c.frame_count; ++step) {
+            const QImage* shown = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    shown = player.current_frame(image_size, compose);
+                    return shown && number_shown(*shown) == step % c.frame_count;
+                },
+                10'000))
+                << "step " << step << " shows " << (shown ? number_shown(*shown) : -1);
             ASSERT_EQ(shown->size(), image_size);
-            ASSERT_EQ(number_shown(*shown), step % c.frame_count) << "step " << step;
-            if (std::count(checked.begin(), checked.end(), step)) {
-                EXPECT_EQ(*shown, compose(decoded_frame(gif, step))) << "step " << step;
+            if (std::count(checked.begin(), checked.end(), step % c.frame_count)) {
+                EXPECT_EQ(*shown, compose(decoded_frame(gif, step % c.frame_count)))
+                    << "step " << step;
             }
-            tick += 60'000;  // whatever its delay, the next frame is due
-            clock.advance_to(tick);
+            clock.next_frames_due();
         }
         player.set_shown(false);
     }
