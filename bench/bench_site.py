@@ -9,6 +9,11 @@ benchmark, so that a page of the program shows eight pictures of one kind:
     large-gif  400 x 400 GIFs of 300 frames, larger than a grid box
     big-png    4000 x 4000 PNGs
     big-jpeg   2400 x 2400 photo-like JPEGs of about 3 MB, eight different ones (needs Pillow)
+    colour-gif GIFs of 300 frames, each frame one colour, 1000 x 1000, 600 x 600 and 400 x 400
+               in turn (needs Pillow)
+    video-gif  GIFs of 150 frames like a clip cut from a video: soft moving colour with grain,
+               128 colours a frame, 480 x 480, 600 x 600 and 400 x 400 in turn, 10 to 22 MB
+               each (needs Pillow; made once, about a minute, and kept in .cache/bench-site/)
     bombs      the site's own picture bombs (site/bombs.py): pictures that lie about their size
     cost       pictures that lie about what decoding them costs (site/bombs.py)
     junk       64 MiB of bytes that are no picture (site/bombs.py)
@@ -148,6 +153,57 @@ def big_jpeg(seed, side=2400):
     return out.getvalue()
 
 
+CACHE = SITE.parent / ".cache" / "bench-site"
+
+
+def cached(name, make):
+    """The bytes make() gives, kept on disk under name: the larger GIFs take a minute to make."""
+    path = CACHE / name
+    if not path.exists():
+        CACHE.mkdir(parents=True, exist_ok=True)
+        path.with_suffix(".part").write_bytes(make())
+        path.with_suffix(".part").rename(path)
+    return path.read_bytes()
+
+
+def one_colour_gif(seed, side, frames=300):
+    """A side x side GIF whose every frame is one colour, another each frame, at 50 ms."""
+    import io
+
+    from PIL import Image
+
+    images = [Image.new("RGB", (side, side), ((number * 37 + seed * 80) % 256, (number * 91) % 256,
+                                               (number * 53 + seed * 20) % 256)).quantize(2)
+              for number in range(frames)]
+    out = io.BytesIO()
+    images[0].save(out, "GIF", save_all=True, append_images=images[1:], duration=50, loop=0,
+                   optimize=False, disposal=1)
+    return out.getvalue()
+
+
+def video_gif(seed, side, frames=150, colours=128):
+    """A side x side GIF like a clip cut from a video: three soft gradients moving at their
+    own pace with fresh grain each frame, 128 colours a frame, at 40 ms."""
+    import io
+
+    from PIL import Image, ImageChops
+
+    gradient = Image.linear_gradient("L").resize((side * 2, side * 2))
+    hues = [gradient.rotate(angle) for angle in (seed * 30, seed * 30 + 120, seed * 30 + 240)]
+    images = []
+    for number in range(frames):
+        shift = number * side // frames
+        channels = [ImageChops.offset(hue, shift * (i + 1), shift * (2 - i)).crop((0, 0, side, side))
+                    for i, hue in enumerate(hues)]
+        grain = Image.effect_noise((side, side), 12).convert("RGB")
+        frame = ImageChops.add(Image.merge("RGB", channels), grain, scale=1.0, offset=-128)
+        images.append(frame.quantize(colours, method=Image.Quantize.FASTOCTREE))
+    out = io.BytesIO()
+    images[0].save(out, "GIF", save_all=True, append_images=images[1:], duration=40, loop=0,
+                   optimize=False, disposal=1)
+    return out.getvalue()
+
+
 def workload_pictures(name):
     if name == "gif50":
         return [("image/gif", gif) for gif in fifty_ms_gifs()]
@@ -157,6 +213,12 @@ def workload_pictures(name):
         return [("image/gif", long_gif(seed, side=150, frames=300, square=40)) for seed in range(4)]
     if name == "large-gif":
         return [("image/gif", long_gif(seed, side=400, frames=300, square=100)) for seed in range(4)]
+    if name == "colour-gif":
+        return [("image/gif", cached(f"colour-{side}-{seed}.gif", functools.partial(one_colour_gif, seed, side)))
+                for seed, side in enumerate((1000, 600, 400))]
+    if name == "video-gif":
+        return [("image/gif", cached(f"video-{side}-{seed}.gif", functools.partial(video_gif, seed, side)))
+                for seed, side in enumerate((480, 600, 400))]
     if name == "big-jpeg":
         return [("image/jpeg", big_jpeg(seed)) for seed in range(8)]
     if name == "big-png":

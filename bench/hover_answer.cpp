@@ -9,8 +9,9 @@
 // Points and the area are in the window's coordinates; the area is what changes between the
 // pointer on ON and on OFF. The presses (xdotool click) are GAP_S apart; moves go on for
 // SECONDS after the first press. Prints "LONGEST_S FIRST_S ANSWERS": the longest answer, the
-// first answer counted from the first press, and how many moves were answered. Exits 1 when the
-// area looks the same for ON and OFF.
+// first answer counted from the first press, and how many moves were answered. With no
+// presses, the window's answer to the first move onto ON (the probe of a window just shown)
+// counts too. Exits 1 when the area looks the same for ON and OFF.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <xcb/xcb.h>
@@ -113,18 +114,26 @@ int main(int argc, char** argv) {
     }
     Screen screen(connection, window);
 
-    // The two looks of the area, read while the window is at rest.
+    // The two looks of the area. The look with the pointer on is waited for, up to SECONDS:
+    // a window that is still busy when the probe starts (just shown, its pictures still
+    // coming) answers late, and that wait is an answer too.
     std::vector<std::uint8_t> looks[2];
     const Point points[2] = {on, off};
-    for (int i : {1, 0}) {
-        screen.move_to(points[i]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        looks[i] = screen.pixels(area);
-    }
+    screen.move_to(off);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    looks[1] = screen.pixels(area);
+    const Clock::time_point looked = Clock::now();
+    screen.move_to(on);
+    while ((looks[0] = screen.pixels(area)) == looks[1] && Clock::now() - looked < seconds)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const double first_look = Seconds(Clock::now() - looked).count();
     if (looks[0].empty() || looks[0] == looks[1]) {
         std::fprintf(stderr, "the area looks the same with the pointer on and off\n");
         return 1;
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    looks[0] = screen.pixels(area);
+    std::fprintf(stderr, "look %.3f\n", first_look);
 
     screen.move_to(press);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -137,7 +146,7 @@ int main(int argc, char** argv) {
     }
 
     // The first move counts from the last press: the window cannot answer it sooner.
-    double longest = 0, first_answer = 0;
+    double longest = presses == 0 ? first_look : 0, first_answer = 0;
     int answers = 0;
     Clock::time_point next = Clock::now();
     for (int i = 1; Clock::now() - start < seconds; ++i) {

@@ -32,6 +32,12 @@ are medians of --runs runs, printed next to their ratio to the baseline:
            presses 0.1 s apart, each followed by a move of the pointer onto or off a tab every
            0.2 s (bench/hover_answer.cpp); the longest the window took to answer a move (it
            freezes meanwhile); against the same with the ordinary site. Needs Pillow.
+- freeze:  with a page of eight GIFs of 300 one-colour frames (1000, 600 and 400 px in
+           turn), one of eight video-like GIFs of 150 frames (480, 600 and 400 px), and one of
+           eight 2400 x 2400 JPEGs, at Qt scale factor 1 and 2: the longest answer to a pointer
+           move (bench/hover_answer.cpp) from the window's first showing on, after one press on
+           next and after five presses 0.1 s apart, with the peak and resident memory at the
+           end of each run; against the same with the ordinary site. Needs Pillow.
 - decode:  each bomb file decoded on its own (bench/picture_decode_bench), time and peak
            memory, next to an ordinary picture of the same kind.
 
@@ -55,6 +61,16 @@ TICKS = os.sysconf("SC_CLK_TCK")
 NEXT_BUTTON = (6 + 314 + 32, 56 + 480 + 16)
 # The favourites tab (按钮_收藏, 288,6 57x45) turns cyan while the pointer is within its zone.
 TAB_AREA, TAB_ON, TAB_OFF = (288, 6, 57, 45), (288 + 30, 6 + 20), (288 + 45, 6 + 20)
+
+
+# How long the freeze figures probe the window; an answer that never came within it counts
+# as this long.
+FREEZE_SECONDS = 15
+
+# The pages of the freeze figures (bench/bench_site.py workloads).
+FREEZE_PAGES = (("colour-gif", "eight GIFs of 300 one-colour frames, 1000/600/400 px"),
+                ("video-gif", "eight video-like GIFs of 150 frames, 480/600/400 px"),
+                ("big-jpeg", "eight 2400x2400 JPEGs"))
 
 
 def cpu_seconds(pid):
@@ -219,19 +235,27 @@ def program_figures(program, display, ca, settle, press_next):
         return figures
 
 
-def paging_freeze(program, hover_answer, display, ca, settle, presses, seconds=8):
-    """The longest answer to a pointer move after `presses` presses on next 0.1 s apart."""
-    with launched([program], display, ca) as (process, window, _):
+def paging_freeze(program, hover_answer, display, ca, settle, presses, seconds=8, scale=1):
+    """The longest answer to a pointer move after `presses` presses on next 0.1 s apart (with
+    none, from the window's first showing on), the first answer, and the peak and resident
+    memory at the end."""
+    with launched([program], display, ca, scale) as (process, window, _):
         if not window:
             raise SystemExit(f"the program showed no window on {display}")
         time.sleep(settle)
-        point = ",".join
+
+        def point(values):
+            return ",".join(str(value * scale) for value in values)
+
         answered = subprocess.run(
-            [hover_answer, window, point(map(str, TAB_ON)), point(map(str, TAB_OFF)),
-             point(map(str, TAB_AREA)), point(map(str, NEXT_BUTTON)), str(presses), "0.1", str(seconds)],
-            env={**os.environ, "DISPLAY": display}, capture_output=True, text=True, check=True)
+            [hover_answer, window, point(TAB_ON), point(TAB_OFF), point(TAB_AREA), point(NEXT_BUTTON),
+             str(presses), "0.1", str(seconds)],
+            env={**os.environ, "DISPLAY": display}, capture_output=True, text=True)
+        if answered.returncode != 0:
+            # A window that never answered the first move within the whole probe.
+            return float(seconds), float(seconds), mib(process.pid, "VmHWM"), mib(process.pid, "VmRSS")
         longest, first, _ = answered.stdout.split()
-        return float(longest), float(first)
+        return float(longest), float(first), mib(process.pid, "VmHWM"), mib(process.pid, "VmRSS")
 
 
 def median(runs, key):
@@ -250,7 +274,9 @@ def main(argv=None):
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=20)
     parser.add_argument("--settle", type=float, default=6, help="seconds before measuring")
-    parser.add_argument("--only", default="idle,rest,pages,grid,bombs,cost,junk,hundred,paging,decode")
+    parser.add_argument("--scales", type=lambda text: [int(v) for v in text.split(",")], default=[1, 2],
+                        help="the Qt scale factors of the freeze figures")
+    parser.add_argument("--only", default="idle,rest,pages,grid,bombs,cost,junk,hundred,paging,freeze,decode")
     arguments = parser.parse_args(argv)
     program = str(arguments.program or arguments.build / "memegrid")
     minimal = [str(arguments.build / "minimal_qt_window")]
@@ -335,6 +361,31 @@ def main(argv=None):
                     print(f"eight 2400x2400 JPEGs, {label}: {figure} {value:6.2f} s "
                           f"(runs {', '.join(f'{v:.2f}' for v in values)}; ordinary site {base:6.2f} s, "
                           f"ratio {ratio(value, base)})")
+
+    if "freeze" in wanted:
+        hover_answer = str(arguments.build / "bench_hover_answer")
+        steps = ((0, "at start"), (1, "one press on next"), (5, "five presses on next 0.1 s apart"))
+        for scale in arguments.scales:
+            with xvfb("2048x1536x24") as large:
+                base = {}
+                with site("ordinary", arguments.port) as ca:
+                    for presses, _ in steps:
+                        base[presses] = [paging_freeze(program, hover_answer, large, ca, 0 if presses == 0 else
+                                                       arguments.settle, presses, FREEZE_SECONDS, scale) for _ in runs]
+                for workload, label in FREEZE_PAGES:
+                    with site(workload, arguments.port) as ca:
+                        for presses, step in steps:
+                            figures = [paging_freeze(program, hover_answer, large, ca, 0 if presses == 0 else
+                                                     arguments.settle, presses, FREEZE_SECONDS, scale)
+                                       for _ in runs]
+                            longest = statistics.median(run[0] for run in figures)
+                            ordinary = statistics.median(run[0] for run in base[presses])
+                            print(f"{label} at scale {scale}, {step}: longest answer {longest:6.2f} s "
+                                  f"(runs {', '.join(f'{run[0]:.2f}' for run in figures)}; ordinary site "
+                                  f"{ordinary:6.2f} s, ratio {ratio(longest, ordinary)}), peak "
+                                  f"{statistics.median(run[2] for run in figures):6.1f} MiB, resident at the "
+                                  f"end {statistics.median(run[3] for run in figures):6.1f} MiB")
+                            sys.stdout.flush()
 
     if "decode" in wanted:
         folder = pathlib.Path(tempfile.mkdtemp(prefix="picture-bench-bombs-"))
