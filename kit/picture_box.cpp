@@ -131,8 +131,12 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
     }
 }
 
-// The second press of a double-click is not a further press.
-void PictureBox::mouseDoubleClickEvent(QMouseEvent*) {}
+// Qt hands over the second press of a double-click as this event instead of a press. A left
+// double-click is one left press; a right press counts however quick it follows another, so
+// a right double-click is two right presses.
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) mousePressEvent(event);
+}
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
     // While a button is held the box keeps getting moves from outside it; those are not

@@ -3,6 +3,8 @@
 # a picture shows at the pointer lets the next press through to the picture, and it shows
 # as its bubble, with no black rectangle around it. Two left presses 300 ms apart on the
 # first box (a GIF) write 缓存1.gif and 缓存2.gif; two right presses save two favourites.
+# Two right presses 20 ms apart, a double-click, save two more, each the whole picture; a
+# left double-click copies once.
 # A folder chooser that opens and closes leaves nothing in the user's configuration folder,
 # where the toolkit's file dialogs would keep their history.
 # Usage: balloon_passes_presses_test.sh <memegrid executable>
@@ -45,10 +47,24 @@ done
 count_favourites() {
     find "$favourites" -regextype posix-extended -regex '.*/[0-9]{13}\.gif' | wc -l
 }
-two_favourites() { [ "$(count_favourites)" -eq 2 ]; }
+favourites_are() { [ "$(count_favourites)" -eq "$1" ]; }
 xdotool click 3 sleep 0.3 click 3
-wait_for two_favourites ||
+wait_for favourites_are 2 ||
     fail "two right presses saved $(count_favourites) favourites: $(ls "$favourites")"
+
+# Well within the double-click time, and past it from the presses above.
+sleep 0.5
+xdotool click --repeat 2 --delay 20 3
+wait_for favourites_are 4 ||
+    fail "a right double-click saved $(($(count_favourites) - 2)) favourites: $(ls "$favourites")"
+while read -r saved; do
+    cmp -s "$saved" "$first_picture" || fail "$saved is not the site's first picture"
+done < <(find "$favourites" -regextype posix-extended -regex '.*/[0-9]{13}\.gif')
+xdotool click --repeat 2 --delay 20 1
+wait_for test -f "$favourites/缓存3.gif" ||
+    fail "a left double-click copied nothing: $(ls "$favourites")"
+sleep 1  # time for a second copy, which must not come
+[ ! -e "$favourites/缓存4.gif" ] || fail "a left double-click copied twice"
 
 # The second box holds a still picture. Left of the balloon's tail and below its face the
 # balloon's window has no bubble: while the balloon shows, the screen there must show the

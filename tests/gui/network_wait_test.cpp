@@ -204,6 +204,9 @@ const HeldInputCase held_input_cases[] = {
     {.name = "a double-click on a box is one press",
      .during_wait = [](QWindow& w) { QTest::mouseDClick(&w, Qt::LeftButton, {}, at(first_box)); },
      .box_presses = {"left first picture"}},
+    {.name = "a right double-click on a box is two presses",
+     .during_wait = [](QWindow& w) { QTest::mouseDClick(&w, Qt::RightButton, {}, at(first_box)); },
+     .box_presses = {"right first picture", "right first picture"}},
     {.name = "a drag whose button came up during the wait starts no window move",
      .during_wait =
          [](QWindow& w) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "kit/animation_clock.h"
 #include "kit/frame_stream.h"
@@ -519,13 +520,56 @@ TEST_F(PictureBoxTest, ReportsPressesAndMovesWithTheirPlace) {
     }
 }
 
-TEST_F(PictureBoxTest, DoubleClickGivesOneLeftPress) {
-    QWidget* box = make_box({});
-    QTest::mouseDClick(box, Qt::LeftButton, {}, {20, 20});
-    const auto presses = std::count_if(events_.begin(), events_.end(), [](const auto& event) {
-        return event.type == ControlEvent::Type::LeftButtonDown;
-    });
-    EXPECT_EQ(presses, 1);
+// Counts the double-click events a widget is given, to show that a sequence holds one.
+struct DoubleClickCounter : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick) ++double_clicks;
+        return false;
+    }
+    int double_clicks = 0;
+};
+
+// Presses as the window system hands them to Qt: a double-click reaches the box as a press,
+// a release, a double-click event in place of the second press and a release. A left
+// double-click is one left press, a right one two right presses; two clicks past the
+// double-click time are two presses of either button. The middle button reports nothing.
+TEST_F(PictureBoxTest, DoubleClickGivesOneLeftPressAndTwoRightPresses) {
+    using Type = ControlEvent::Type;
+    struct Case {
+        const char* name;
+        Qt::MouseButton button;
+        bool double_click;  // else two clicks past the double-click time
+        std::vector<Type> presses;
+    };
+    constexpr Type left = Type::LeftButtonDown, right = Type::RightButtonDown;
+    const Case cases[] = {
+        {"left double-click", Qt::LeftButton, true, {left}},
+        {"right double-click", Qt::RightButton, true, {right, right}},
+        {"middle double-click", Qt::MiddleButton, true, {}},
+        {"left clicks apart", Qt::LeftButton, false, {left, left}},
+        {"right clicks apart", Qt::RightButton, false, {right, right}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* box = make_box({});
+        DoubleClickCounter counter;
+        box->installEventFilter(&counter);
+        events_.clear();
+        if (c.double_click) {
+            QTest::mouseDClick(box, c.button, {}, {20, 30});
+        } else {
+            QTest::mouseClick(box, c.button, {}, {20, 30});
+            QTest::mouseClick(box, c.button, {}, {20, 30});
+        }
+        EXPECT_EQ(counter.double_clicks, c.double_click ? 1 : 0);
+        std::vector<Type> presses;
+        for (const ControlEvent& event : events_but_moves()) {
+            presses.push_back(event.type);
+            EXPECT_EQ(QPoint(event.x, event.y), QPoint(20, 30));
+        }
+        EXPECT_EQ(presses, c.presses);
+        delete box;
+    }
 }
 
 }  // namespace
