@@ -9,6 +9,13 @@
 
 namespace kit {
 
+namespace {
+
+// How many frames a worker reads of one picture before it turns to the next in the queue.
+constexpr int frames_a_turn = 8;
+
+}  // namespace
+
 std::shared_ptr<FrameStream> FrameStream::start(const QByteArray& bytes, QSize size,
                                                 FrameComposer compose, bool animate,
                                                 std::size_t max_kept_bytes,
@@ -97,8 +104,10 @@ void FrameStream::schedule() {
     if (running_ || stopped_) return;
     running_ = true;
     // The task holds the stream, so a player that goes meanwhile leaves it nothing to touch;
-    // it then stops before its next frame.
-    decoding_pool().start([stream = shared_from_this()] { stream->work(); });
+    // it then stops before its next frame. A first frame goes before the later frames of
+    // other pictures, so that every box of a page shows soon.
+    const int priority = frames_.empty() ? 1 : 0;
+    decoding_pool().start([stream = shared_from_this()] { stream->work(); }, priority);
 }
 
 void FrameStream::work() {
@@ -113,8 +122,14 @@ void FrameStream::work() {
         make_still();
         return;
     }
-    while (read_next()) {
+    // A few frames a turn, then the stream queues again behind the others: the workers go
+    // round the pictures of a page instead of reading one long animation through first.
+    for (int turn = 0; turn < frames_a_turn; ++turn) {
+        if (!read_next()) return;
     }
+    const std::lock_guard lock(mutex_);
+    running_ = false;
+    if (reader_has_work()) schedule();
 }
 
 void FrameStream::make_still() {
