@@ -42,8 +42,8 @@ void keep_toolkit_settings_away() {
 int run_program(int argc, char** argv, int (*program_entry)()) {
     X11PlatformCommandLine command_line(argc, argv);
     // Without a display Qt's xcb platform aborts the process; the user is told what is missing.
-    if (command_line.chooses_x11() && !x11_display_reachable()) {
-        std::cerr << x11_display_missing_message() << '\n';
+    if (command_line.chooses_x11() && !x11_display_reachable(command_line.display())) {
+        std::cerr << x11_display_missing_message(command_line.display()) << '\n';
         return 1;
     }
     QApplication application(command_line.argc(), command_line.argv());
