@@ -17,6 +17,7 @@ constexpr PathVariable path_variables[] = {
     {"SSL_CERT_FILE", false},
     {"XCOMPOSEFILE", false},
     {"XLOCALEDIR", true},
+    {"XAUTHORITY", false},
 };
 
 std::string absolute_entry(const std::string& folder, std::string_view entry) {

@@ -12,7 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const variables[] = {"SSL_CERT_FILE", "XCOMPOSEFILE", "XLOCALEDIR", "SSL_CERT_DIR"};
+const char* const variables[] = {"SSL_CERT_FILE", "XCOMPOSEFILE", "XLOCALEDIR", "XAUTHORITY",
+                                 "SSL_CERT_DIR"};
 
 // Runs in a start folder whose name has a blank, an ö and a 김, and puts the current folder
 // and the variables back afterwards.
@@ -63,6 +64,7 @@ TEST_F(StartFolderPathsTest, RelativePathsAreMadeAbsoluteAgainstTheStartFolder) 
         {"XLOCALEDIR", "locale", start + "/locale"},
         {"XLOCALEDIR", "a:/usr/share/X11/locale::b c",
          start + "/a:/usr/share/X11/locale::" + start + "/b c"},
+        {"XAUTHORITY", ".Xauthority", start + "/.Xauthority"},
         // Read by nothing of the program: left as it is.
         {"SSL_CERT_DIR", "certs", "certs"},
     };
