@@ -109,5 +109,8 @@ memegrid_site_e2e_test(e2e_editor_opens_a_file_named_beyond_gbk
 memegrid_site_e2e_test(e2e_favourites_folder_named_beyond_gbk
                        tests/e2e/favourites_folder_beyond_gbk_test.sh)
 memegrid_site_e2e_test(e2e_balloon_passes_presses_through tests/e2e/balloon_passes_presses_test.sh)
+# SSL_CERT_FILE relative to the folder the program is started from, not its own.
+memegrid_site_e2e_test(e2e_relative_cert_file_names_the_start_folders
+                       tests/e2e/start_folder_cert_file_test.sh)
 # Input held by a load, under Debian's openbox for the window's drag.
 memegrid_site_e2e_test(e2e_held_input_is_delivered_as_it_came tests/e2e/held_input_test.sh)

@@ -8,6 +8,7 @@
 #include "kit/kit.h"
 #include "runtime/process_events.h"
 #include "runtime/run_directory.h"
+#include "runtime/start_folder_paths.h"
 #include "runtime/user_services.h"
 #include "runtime/window.h"
 #include "runtime/window_program.h"
@@ -40,10 +41,13 @@ void keep_toolkit_settings_away() {
 }  // namespace
 
 int run_program(int argc, char** argv, int (*program_entry)()) {
+    // Before initialise_run_time moves into the program's folder, and before any thread of
+    // the toolkit's runs, as the environment changes.
+    make_start_folder_paths_absolute();
     X11PlatformCommandLine command_line(argc, argv);
     // Without a display Qt's xcb platform aborts the process; the user is told what is missing.
-    if (command_line.chooses_x11() && !x11_display_reachable()) {
-        std::cerr << x11_display_missing_message() << '\n';
+    if (command_line.chooses_x11() && !x11_display_reachable(command_line.display())) {
+        std::cerr << x11_display_missing_message(command_line.display()) << '\n';
         return 1;
     }
     QApplication application(command_line.argc(), command_line.argv());

@@ -18,6 +18,10 @@ class X11PlatformCommandLine {
     // True when the command line asks for xcb on the user's behalf.
     bool chooses_x11() const { return chooses_x11_; }
 
+    // The X display the user names with -display (or --display), the one Qt's xcb platform
+    // opens; empty when none is named, and then DISPLAY is used.
+    const std::string& display() const { return display_; }
+
     // The command line for QApplication, which keeps both: this object must outlive it.
     int& argc() { return argc_; }
     char** argv() { return arguments_.data(); }
@@ -26,10 +30,12 @@ class X11PlatformCommandLine {
     std::vector<char*> arguments_;
     int argc_ = 0;
     bool chooses_x11_ = false;
+    std::string display_;
 };
 
-// True when an X display can be opened where DISPLAY points.
-bool x11_display_reachable();
+// True when the X display `display` can be opened (where DISPLAY points when it is empty).
+bool x11_display_reachable(const std::string& display);
 
-// What the program says when it needs an X display and none can be opened.
-std::string x11_display_missing_message();
+// What the program says when it needs an X display and none can be opened at `display`
+// (DISPLAY's when it is empty).
+std::string x11_display_missing_message(const std::string& display);

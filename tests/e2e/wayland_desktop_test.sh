@@ -2,10 +2,11 @@
 # End to end: the program on a Wayland desktop, a headless Weston with its own Xvfb beside
 # it standing in for XWayland. With no platform chosen the program's main window appears
 # on the X display, where its windows place themselves; a platform the user chose
-# (QT_QPA_PLATFORM or -platform) is used as given; and with no X display to open the
-# program ends with a message saying so, not a crash. Qt's Wayland plugin (qt6-wayland)
-# must be installed, or Qt would never pick Wayland by itself and the first case would
-# show nothing.
+# (QT_QPA_PLATFORM or -platform) is used as given; the display named by -display (or
+# --display) is the one used, whatever DISPLAY says; and with no X display to open the
+# program ends with a message naming the display it tried, not a crash. Qt's Wayland
+# plugin (qt6-wayland) must be installed, or Qt would never pick Wayland by itself and the
+# first case would show nothing.
 # Usage: wayland_desktop_test.sh <memegrid executable>
 set -euo pipefail
 
@@ -81,19 +82,41 @@ for chosen in "QT_QPA_PLATFORM=wayland --" "-- -platform wayland"; do
     end_program
 done
 
-# No X display to open, with the Wayland compositor still there: DISPLAY unset, or a free
-# display number, which no server serves (Xvfb -displayfd takes the lowest free ones).
+# A display number no server serves (Xvfb -displayfd takes the lowest free ones).
 free_display=9000
 while [ -e "/tmp/.X11-unix/X$free_display" ] || [ -e "/tmp/.X$free_display-lock" ]; do
     free_display=$((free_display + 1))
 done
-for missing in "-u DISPLAY" "DISPLAY=:$free_display"; do
-    status=0
-    (cd / && exec timeout 20 env $missing "$work/memegrid") >/dev/null 2>"$work/errors.log" ||
-        status=$?
-    [ "$status" -eq 1 ] ||
-        fail "with $missing the program ended with status $status: $(cat "$work/errors.log")"
-    grep -q 'needs an X11 display (XWayland on a Wayland desktop)' "$work/errors.log" ||
-        fail "with $missing the program did not say it needs an X display: $(cat "$work/errors.log")"
+
+# The display named on the command line is the one used: with DISPLAY unset, or pointing at
+# nothing. Each case's words are start_program's arguments.
+# The last -display counts, as in Qt.
+for named in "-u DISPLAY -- -display $DISPLAY" "-u DISPLAY -- --display $DISPLAY" \
+    "DISPLAY=:$free_display -- -display $DISPLAY" \
+    "DISPLAY=:$free_display -- -display :$free_display -display $DISPLAY"; do
+    start_program $named
+    timeout 20 xdotool search --sync --onlyvisible --name '^main$' >/dev/null ||
+        fail "$named: no main window appeared on $DISPLAY: $(cat "$work/program.log")"
+    wait_for_platform libqxcb.so "$named"
+    end_program
 done
-echo "PASS: on a Wayland desktop the program's windows are on the X display"
+
+# No X display to open, with the Wayland compositor still there: DISPLAY unset, or naming a
+# free display, or -display naming one over a DISPLAY that works. The message names it.
+# Each line: the environment's changes | the program's arguments | the message's end.
+while IFS='|' read -r changes arguments said; do
+    status=0
+    # shellcheck disable=SC2086 # the words of a case are split on purpose
+    (cd / && exec timeout 20 env $changes "$work/memegrid" $arguments) </dev/null >/dev/null \
+        2>"$work/errors.log" || status=$?
+    [ "$status" -eq 1 ] || fail "with $changes $arguments the program ended with status" \
+        "$status: $(cat "$work/errors.log")"
+    grep -qF "needs an X11 display (XWayland on a Wayland desktop); $said" "$work/errors.log" ||
+        fail "with $changes $arguments the program did not say \"$said\": $(cat "$work/errors.log")"
+done <<EOF
+-u DISPLAY||DISPLAY is not set
+DISPLAY=:$free_display||none could be opened at DISPLAY=:$free_display
+|-display :$free_display|none could be opened at -display :$free_display
+-u DISPLAY|-display :$free_display|none could be opened at -display :$free_display
+EOF
+echo "PASS: on a Wayland desktop the program's windows are on the X display, the named one first"
