@@ -2,9 +2,10 @@
 // page of the same size: a body of random bytes declared as a charset turns into a page dense
 // with characters that GBK lacks, and each of those must not cost more than a few honest ones.
 //
-//   build/bench_junk_page_redecoding [MiB] [rounds]
+//   build/bench_junk_page_redecoding [MiB] [rounds] [charset...]
 //
-// Prints, per charset, the medians of both and their ratio.
+// Prints, per charset (by default a few with multi-byte characters), the medians of both and
+// their ratio.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -55,8 +56,11 @@ int main(int argc, char** argv) {
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
     const ByteSet honest = honest_page(size);
     const ByteSet junk = junk_page(size);
+    std::vector<const char*> charsets(argv + std::min(argc, 3), argv + argc);
+    if (charsets.empty())
+        charsets = {"utf-8", "gbk", "gb18030", "shift_jis", "euc-kr", "iso-2022-jp", "big5"};
     std::printf("%-12s %12s %12s %8s\n", "charset", "honest (s)", "junk (s)", "ratio");
-    for (const char* charset : {"utf-8", "shift_jis", "euc-kr", "iso-2022-jp", "big5"}) {
+    for (const char* charset : charsets) {
         std::vector<double> honest_times;
         std::vector<double> junk_times;
         for (int round = 0; round < rounds; ++round) {

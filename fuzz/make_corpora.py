@@ -105,6 +105,7 @@ def text_seeds():
         "named": Seed().flags(0).text("windows-1252").build(b"caf\xe9"),
         "bad_name": Seed().flags(0).text("utf-8//IGNORE").build(b"abc"),
     })
+    charset_pieces_seeds()
     write("list_page_parsing", {
         "latest": LIST_PAGE.encode("gbk"),
         "crlf": LIST_PAGE.replace("\n", "\r\n").encode("gbk"),
@@ -128,6 +129,51 @@ def text_seeds():
         .build("中\xa2\xa0表\xfe\xfe情".encode("gbk", "replace") + b"\xa2\xa0\xfe\xfe"),
         "anchors": Seed().flags(0, 1, 1, 0).text(r"^\s*(\d+)$|\b\w").text("")
         .build("12\r\n 34\nab"),
+    })
+
+
+def cuts(piece_size, step_bytes, write_validly=False):
+    """The back of a charset_pieces seed: a piece size (1 to 65536), a step size (1 to 4096)
+    and whether the target also writes the body's text validly in the charset."""
+    piece, step = piece_size - 1, step_bytes - 1
+    return (piece >> 8, piece & 0xFF, step >> 8, step & 0xFF, int(write_validly))
+
+
+def charset_pieces_seeds():
+    page = "<li><a href=\"/p/1\">表情包 顔文字 표정 café</a></li>\r\n"
+    write("charset_pieces", {
+        "gb18030_broken": Seed().text("gb18030").flags(*cuts(1, 1)).build(
+            b"<p>a\x810</p>ab\x810\xc4\xe3cd\xe96\x19\xfa\x810\x81 z\x810\x81"
+            + page.encode("gb18030") + b"\x95\x32\x82\x36\x84\x31\xa5\x30\x810"),
+        "gbk": Seed().text("gb2312").flags(*cuts(2, 3)).build(
+            page.encode("gbk", "replace") + b"\xa2\xa0\xd6\x19\x81"),
+        "utf8": Seed().text("utf-8").flags(*cuts(3, 7)).build(
+            "\ufeff".encode("utf-8") + page.encode("utf-8")
+            + b"\xe4\xb8\x19\xf0\x80 \xed\xa0\x80\xe4"),
+        "shift_jis": Seed().text("shift_jis").flags(*cuts(5, 2)).build(
+            "顔文字 <b>".encode("shift_jis") + b"\x85\x9f\x88\x19\x82"),
+        "euc_kr": Seed().text("euc-kr").flags(*cuts(7, 4)).build(
+            "표정 <b>".encode("euc-kr") + b"\xa2\xe8\xc9\xb0\xb0\x19\xb0"),
+        "euc_jp": Seed().text("euc-jp").flags(*cuts(1, 9)).build(
+            "顔文字 <b>".encode("euc-jp") + b"\x8f\xa1\x19\x8f\x41\xa4"),
+        "big5": Seed().text("big5").flags(*cuts(4, 5)).build(
+            "表情 <b>".encode("big5") + b"\x88\x62\x88\x64\xa4\x19\xa4"),
+        "iso_2022_jp": Seed().text("iso-2022-jp").flags(*cuts(2, 2)).build(
+            b"a\x1b$B\x30\x21 \x30\x21\x1b(B b\x1b$B\x30"),
+        "utf16": Seed().text("utf-16le").flags(*cuts(3, 3)).build(
+            "\ufeff表情 😀".encode("utf-16-le") + b"\x00\xd8z\x00\x00"),
+        "utf16be": Seed().text("utf-16be").flags(*cuts(1, 2)).build(
+            "表情 😀".encode("utf-16-be") + b"\xd8"),
+        "windows_1258": Seed().text("windows-1258").flags(*cuts(1, 1)).build(b"a\xec b\xcc\x19c"),
+        "koi8_r": Seed().text("koi8-r").flags(*cuts(65536, 4096)).build(
+            "Привет, мир".encode("koi8-r")),
+        "user_defined": Seed().text("x-user-defined").flags(*cuts(2, 1)).build(
+            bytes(range(1, 256))),
+        "replacement": Seed().text("hz-gb-2312").flags(*cuts(1, 1)).build(b"~{<:~}"),
+        "written_validly": Seed().text("gb18030").flags(*cuts(1, 3, True)).build(
+            page.encode("utf-16-le")),
+        # A label the table lacks: the converter is the table's 30th (GB18030 today).
+        "by_index": Seed().text("no-such-label").flags(29, *cuts(6, 6)).build(b"\x810\x19\x81"),
     })
 
 

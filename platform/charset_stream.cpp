@@ -10,11 +10,9 @@
 
 namespace {
 
-// Wide text gathered before it goes on to GBK: the page is converted in steps of this size,
-// so that a large body is never held as UTF-16 in full.
-constexpr std::size_t kWideStepBytes = 1 << 20;
-// A body handed over in pieces is converted in steps of about this size.
-constexpr std::size_t kBodyStepBytes = 1 << 20;
+// A body is converted in steps of about this size, and the wide text made of it goes on to
+// GBK in steps of this size, so that a large body is never held as UTF-16 in full.
+constexpr std::size_t kStepBytes = 1 << 20;
 
 constexpr std::string_view kByteOrderMark("\xFF\xFE", 2);
 
@@ -39,7 +37,7 @@ bool converts_in_pieces(std::string_view converter) {
 // leading byte-order mark left out, each step turned into GBK.
 class PageBuilder {
   public:
-    explicit PageBuilder(std::size_t expected_bytes) {
+    PageBuilder(std::size_t expected_bytes, std::size_t step_bytes) : step_bytes_(step_bytes) {
         // Room for a page as long as the body at once, so that a large page is not copied
         // into larger room as it grows.
         page_.reserve(expected_bytes);
@@ -58,7 +56,7 @@ class PageBuilder {
             }
         }
         wide_.append(units);
-        if (wide_.size() >= kWideStepBytes) to_gbk(false);
+        if (wide_.size() >= step_bytes_) to_gbk(false);
         return true;
     }
 
@@ -79,6 +77,7 @@ class PageBuilder {
         wide_.erase(0, whole);
     }
 
+    std::size_t step_bytes_;
     std::string page_;
     std::string wide_;  // whole characters, not yet in GBK
     bool at_start_ = true;
@@ -109,7 +108,7 @@ bool redecode_body_text(std::string_view body_bytes, const Text& charset, Text& 
         page_text = body_bytes.empty() ? Text() : Text::from_bytes("?");
         return true;
     }
-    PageBuilder page(body_bytes.size());
+    PageBuilder page(body_bytes.size(), kStepBytes);
     if (!convert_into(body_bytes, std::string(*converter), page)) return false;
     page_text = page.finish();
     return true;
@@ -121,6 +120,12 @@ bool redecode_body_text(const ByteSet& body_bytes, const Text& charset, Text& pa
 
 bool redecode_body_pieces(const BodyPieceSource& next_piece, std::size_t body_size,
                           const Text& charset, Text& page_text) {
+    return redecode_body_pieces(next_piece, body_size, charset, page_text, kStepBytes);
+}
+
+bool redecode_body_pieces(const BodyPieceSource& next_piece, std::size_t body_size,
+                          const Text& charset, Text& page_text, std::size_t step_bytes) {
+    step_bytes = std::max<std::size_t>(step_bytes, 1);
     const std::optional<std::string_view> converter = converter_for_charset_label(charset.c_str());
     if (!converter || (*converter != kReplacementConverter &&
                        !charset_is_known(std::string(*converter).c_str(), "UTF-16LE")))
@@ -137,12 +142,12 @@ bool redecode_body_pieces(const BodyPieceSource& next_piece, std::size_t body_si
         return redecode_body_text(pending, charset, page_text);
     }
     const std::string converter_name(*converter);
-    PageBuilder page(body_size);
+    PageBuilder page(body_size, step_bytes);
     // What is left of `pending` after a step holds no byte below 0x30, so a step can only
     // end in what is taken next.
     while (!page.ended() && (pieces_left || !pending.empty())) {
         const std::size_t left_over = pending.size();
-        take_pieces(left_over + kBodyStepBytes);
+        take_pieces(left_over + step_bytes);
         const std::size_t end = pieces_left ? step_end(pending, left_over) : pending.size();
         if (end == 0) continue;
         convert_into(std::string_view(pending).substr(0, end), converter_name, page);

@@ -32,3 +32,8 @@ using BodyPieceSource = std::function<bool(std::string& piece)>;
 // pieces are gathered and converted whole. An unknown label returns false and takes no piece.
 bool redecode_body_pieces(const BodyPieceSource& next_piece, std::size_t body_size,
                           const Text& charset, Text& page_text);
+
+// The same with steps of about `step_bytes` rather than a megabyte, both for the body and for
+// the wide text made of it: short steps end all over a short body, as a test needs them to.
+bool redecode_body_pieces(const BodyPieceSource& next_piece, std::size_t body_size,
+                          const Text& charset, Text& page_text, std::size_t step_bytes);

@@ -101,6 +101,27 @@ bool is_utf8_name(const char* name) {
     return ::strcasecmp(name, "UTF-8") == 0 || ::strcasecmp(name, "UTF8") == 0;
 }
 
+// The length of the GB18030 sequence at `p` that could not be converted: a pair, or four
+// bytes of the form lead, digit, lead, digit, whole (one that names no character); a start of
+// either cut off by the end of the input whole; otherwise the lead alone, with the trail of a
+// pair unless that is ASCII. glibc takes a lead and a digit with any third byte for a
+// sequence cut off, so it is not asked: the bytes after the lead that break the form are read
+// again ("81 30 3C" is one replacement, then "0<").
+std::size_t gb18030_sequence_length(const unsigned char* p, std::size_t left) {
+    const auto lead = [](unsigned char b) { return b >= 0x81 && b <= 0xFE; };
+    const auto digit = [](unsigned char b) { return b >= 0x30 && b <= 0x39; };
+    if (!lead(p[0]) || left == 1) return 1;
+    if (!digit(p[1])) return p[1] >= 0x80 ? 2 : 1;
+    if (left == 2) return 2;
+    if (!lead(p[2])) return 1;
+    if (left == 3) return 3;
+    return digit(p[3]) ? 4 : 1;
+}
+
+bool is_gb18030_name(const char* name) {
+    return ::strcasecmp(name, "GB18030") == 0;
+}
+
 // What the sequences of a source charset look like, as far as finding where one that cannot
 // be converted ends needs to know.
 struct SourceForm {
@@ -208,6 +229,7 @@ bool convert_in_pieces(std::string_view input, const char* from, const char* to,
     IconvHandle cd(from, to);
     if (!cd.ok()) return false;
     const bool utf8_source = is_utf8_name(from);
+    const bool gb18030_source = is_gb18030_name(from);
     char buffer[4096];
     char* in_ptr = const_cast<char*>(input.data());
     std::size_t in_left = input.size();
@@ -223,6 +245,7 @@ bool convert_in_pieces(std::string_view input, const char* from, const char* to,
     const auto broken_length = [&]() -> std::size_t {
         const auto* p = reinterpret_cast<const unsigned char*>(in_ptr);
         if (utf8_source) return utf8_sequence_length(p, in_left);
+        if (gb18030_source) return gb18030_sequence_length(p, in_left);
         if (std::string_view(from) == "CP936") return gbk_char_length({in_ptr, in_left});
         const SourceForm form = source_form(from, to);
         if (form.unit > 1) {
@@ -312,11 +335,13 @@ bool convert_in_pieces(std::string_view input, const char* from, const char* to,
         if (!sink(replacement)) return true;
         replaced_at = in_ptr;
         if (!finishing && error == EINVAL) {
-            // The rest is one sequence cut off; in UTF-8, where the rest does not start a
-            // well-formed sequence, only its maximal subpart is.
-            skip(utf8_source
-                     ? utf8_sequence_length(reinterpret_cast<const unsigned char*>(in_ptr), in_left)
-                     : in_left);
+            // The rest is one sequence cut off; in UTF-8 and GB18030, where the rest does not
+            // start a well-formed sequence, only its broken start is, and the bytes after it
+            // are read again.
+            const auto* p = reinterpret_cast<const unsigned char*>(in_ptr);
+            skip(utf8_source      ? utf8_sequence_length(p, in_left)
+                 : gb18030_source ? gb18030_sequence_length(p, in_left)
+                                  : in_left);
             replaced_at = nullptr;
         }
         finished = finishing;  // a converter that cannot end cleanly has nothing more to give

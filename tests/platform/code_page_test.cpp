@@ -167,6 +167,13 @@ TEST(CharsetToWide, ReplacesEachBrokenSequenceOnce) {
         {"CP932", "a\x88", u"a\uFFFD"},
         {"SHIFT_JIS", "\x85\x9F\x88\x9F", u"\uFFFD亜"},
         {"SHIFT_JIS", "a\x88", u"a\uFFFD"},
+        // GB18030: 81 30 81 30 is U+0080; a lead and a digit start four bytes, and the bytes
+        // after a lead that break that form are read again. 84 31 A5 30 has the form but
+        // names no character.
+        {"GB18030", "a\x81\x30<\x81\x30\x81\x30", u"a\uFFFD0<\u0080"},
+        {"GB18030", "\x81\x30\xC4\xE3\x84\x31\xA5\x30z", u"\uFFFD0你\uFFFDz"},
+        {"GB18030", "\xE9\x36\x19\xFA", u"\uFFFD6\x19\uFFFD"},
+        {"GB18030", "a\x81\x30\x81", u"a\uFFFD"},
         // UTF-8: E4 B8 AD is 中; no well-formed sequence starts F0 80 or ED A0 (a surrogate).
         {"UTF-8", "a\xE4\xB8", u"a\uFFFD"},
         {"UTF-8", "a\xE4\xB8z", u"a\uFFFDz"},
