@@ -41,10 +41,10 @@ void show_eight(const GridPanelControls& panel, const TextList& list, int start)
     }
     checks.wait();
     for (int i = 1; i <= pictures_per_page; ++i) {
-        set_property(main_window, panel.picture_box(i), property::picture, pictures[i - 1]);
-        // The box keeps a copy of its own; this one goes at once, so that large pictures are
-        // not all held twice until the last box is set.
-        pictures[i - 1] = ByteSet();
+        // The box takes the bytes over: a page of large pictures is neither copied again nor
+        // held twice.
+        set_property(main_window, panel.picture_box(i), property::picture,
+                     std::move(pictures[i - 1]));
     }
     set_property(main_window, panel.progress_bar, property::progress_position, 100);
     set_property(main_window, panel.status_label, property::kit_label_text, gbk("完毕"));

@@ -1,5 +1,7 @@
 #include "kit/decoding_pool.h"
 
+#include <malloc.h>
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
@@ -33,6 +35,11 @@ QThreadPool& decoding_pool() {
         // Qt's image readers share one allocation limit, read by every reader: written here,
         // before any worker exists, it is never written while a worker reads it.
         bound_image_reader_memory();
+        // Every thread that allocates would otherwise get a heap of its own, and the frames
+        // the workers make and the window's thread lets go leave free room in each of them:
+        // two heaps for all keep a page of large animations some tens of MiB smaller at its
+        // peak, at no cost that shows.
+        mallopt(M_ARENA_MAX, 2);
         pool = new QThreadPool(QCoreApplication::instance());
         pool->setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 2, 4));
         pool->start(warm_image_readers);

@@ -16,11 +16,11 @@ constexpr int frames_a_turn = 8;
 
 }  // namespace
 
-std::shared_ptr<FrameStream> FrameStream::start(const QByteArray& bytes, QSize size,
+std::shared_ptr<FrameStream> FrameStream::start(PictureBytes bytes, QSize size,
                                                 FrameComposer compose, bool animate,
                                                 std::size_t max_kept_bytes,
                                                 std::function<void()> arrived) {
-    auto stream = std::make_shared<FrameStream>(bytes, size, std::move(compose), animate,
+    auto stream = std::make_shared<FrameStream>(std::move(bytes), size, std::move(compose), animate,
                                                 max_kept_bytes, std::move(arrived));
     const std::lock_guard lock(stream->mutex_);
     stream->awaited_ = 0;  // the first frame is shown as soon as it comes
@@ -28,9 +28,9 @@ std::shared_ptr<FrameStream> FrameStream::start(const QByteArray& bytes, QSize s
     return stream;
 }
 
-FrameStream::FrameStream(const QByteArray& bytes, QSize size, FrameComposer compose, bool animate,
+FrameStream::FrameStream(PictureBytes bytes, QSize size, FrameComposer compose, bool animate,
                          std::size_t max_kept_bytes, std::function<void()> arrived)
-    : bytes_(bytes),
+    : bytes_(std::move(bytes)),
       size_(size),
       compose_(std::move(compose)),
       animate_(animate),
@@ -118,7 +118,7 @@ void FrameStream::work() {
             return;
         }
     }
-    if (!animate_ || picture_format_of(byte_view_of(bytes_)) != PictureFormat::gif) {
+    if (!animate_ || picture_format_of(ByteView(*bytes_)) != PictureFormat::gif) {
         make_still();
         return;
     }
@@ -135,7 +135,7 @@ void FrameStream::work() {
 void FrameStream::make_still() {
     std::vector<KeptFrame> frames;
     bool unwanted = false;
-    const bool decoded = decode_picture_frames(byte_view_of(bytes_),
+    const bool decoded = decode_picture_frames(ByteView(*bytes_),
                                                [&](PictureFrame& frame) {
                                                    {
                                                        const std::lock_guard lock(mutex_);
@@ -178,7 +178,7 @@ bool FrameStream::read_next() {
         index = reader_index_;
         at = complete_ ? position(index, reader_loop_) : index;
     }
-    if (!reader_) reader_ = std::make_unique<GifFrameReader>(byte_view_of(bytes_));
+    if (!reader_) reader_ = std::make_unique<GifFrameReader>(ByteView(*bytes_));
     PictureFrame* decoded = reader_->next();
     if (decoded == nullptr) {
         const bool broken = reader_->broken() || (first_pass && index == 0);

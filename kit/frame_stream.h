@@ -4,7 +4,6 @@
 // The GUI thread only takes what is ready; it never decodes and never waits.
 #pragma once
 
-#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <condition_variable>
@@ -34,12 +33,11 @@ class FrameStream : public std::enable_shared_from_this<FrameStream> {
     // must not touch a widget. arrived is called on the GUI thread when the frame the
     // player asked for last and found missing has come, or the stream has ended or broken
     // off; never after stop().
-    static std::shared_ptr<FrameStream> start(const QByteArray& bytes, QSize size,
-                                              FrameComposer compose, bool animate,
-                                              std::size_t max_kept_bytes,
+    static std::shared_ptr<FrameStream> start(PictureBytes bytes, QSize size, FrameComposer compose,
+                                              bool animate, std::size_t max_kept_bytes,
                                               std::function<void()> arrived);
 
-    FrameStream(const QByteArray& bytes, QSize size, FrameComposer compose, bool animate,
+    FrameStream(PictureBytes bytes, QSize size, FrameComposer compose, bool animate,
                 std::size_t max_kept_bytes, std::function<void()> arrived);
     ~FrameStream();
     FrameStream(const FrameStream&) = delete;
@@ -92,7 +90,7 @@ class FrameStream : public std::enable_shared_from_this<FrameStream> {
     // Calls arrived on the GUI thread when the player waits for what came. With the lock held.
     void tell_if_awaited(std::optional<std::uint64_t> came);
 
-    const QByteArray bytes_;  // shared with the box: never copied
+    const PictureBytes bytes_;  // shared with the box: never copied
     const QSize size_;
     const FrameComposer compose_;
     const bool animate_;

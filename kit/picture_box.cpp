@@ -22,12 +22,15 @@ PictureBox::PictureBox(const StoredLook& look, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);  // moves are reported without a button held
     // The stored picture is composed when the box is first painted, at its size by then.
-    picture_bytes_ = look.value(look::picture).toByteArray();
-    player_.show(picture_bytes_, animate_);
+    picture_ = picture_bytes_of(look.value(look::picture).toByteArray());
+    player_.show(picture_, animate_);
 }
 
 QVariant PictureBox::property(int number) const {
-    if (number == property::picture) return picture_bytes_;
+    if (number == property::picture) {
+        return QByteArray(reinterpret_cast<const char*>(picture_->data()),
+                          static_cast<qsizetype>(picture_->size()));
+    }
     return Control::property(number);
 }
 
@@ -36,12 +39,16 @@ void PictureBox::set_property(int number, const QVariant& value) {
         Control::set_property(number, value);
         return;
     }
+    const QByteArray bytes = value.toByteArray();
+    set_picture(ByteSet(bytes.begin(), bytes.end()));
+}
+
+void PictureBox::set_picture(ByteSet bytes) {
     // The bytes are kept as written, also when they hold no picture that can be shown:
     // reading them back gives what was written.
-    const QByteArray bytes = value.toByteArray();
-    if (bytes != picture_bytes_) ++picture_changes_;
-    picture_bytes_ = bytes;
-    player_.show(picture_bytes_, animate_);
+    if (bytes != *picture_) ++picture_changes_;
+    picture_ = std::make_shared<const ByteSet>(std::move(bytes));
+    player_.show(picture_, animate_);
     // A box that is to be seen gets its frames made meanwhile, on a worker, so its next
     // paint finds them ready: the boxes of a page are decoded side by side, and before their
     // window is first painted.

@@ -19,6 +19,11 @@ class PictureBox : public QWidget, public Control {
     QVariant property(int number) const override;
     void set_property(int number, const QVariant& value) override;
 
+    // The picture property without a copy: the bytes last written, taken over as they are,
+    // so that a page of large pictures is not copied once more on its way to the boxes.
+    const ByteSet& picture() const { return *picture_; }
+    void set_picture(ByteSet bytes);
+
     // How many times the box has been given other picture bytes than it held: a press that
     // waited while this changed came on another picture.
     quint64 picture_changes() const { return picture_changes_; }
@@ -46,7 +51,7 @@ class PictureBox : public QWidget, public Control {
     QString skin_;
     int display_mode_;
     bool animate_;
-    QByteArray picture_bytes_;
+    PictureBytes picture_;
     quint64 picture_changes_ = 0;
     PicturePlayer player_;
 };

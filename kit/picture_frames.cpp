@@ -157,6 +157,10 @@ ByteView byte_view_of(const QByteArray& bytes) {
             static_cast<std::size_t>(bytes.size())};
 }
 
+PictureBytes picture_bytes_of(const QByteArray& bytes) {
+    return std::make_shared<const ByteSet>(bytes.begin(), bytes.end());
+}
+
 QImage first_frame(const QByteArray& bytes) {
     if (bytes.isEmpty()) return QImage();
     QImage first;

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "runtime/byte_set.h"
@@ -73,6 +74,11 @@ class FrameKeeper {
 
 // The bytes where they lie, for the decoders: a box's bytes are never copied to be decoded.
 ByteView byte_view_of(const QByteArray& bytes);
+
+// A picture's bytes as a box holds them: shared, never changed, so that the workers that
+// decode them read them where they lie.
+using PictureBytes = std::shared_ptr<const ByteSet>;
+PictureBytes picture_bytes_of(const QByteArray& bytes);
 
 // The first frame of the picture at the file's size, for what shows pictures still; a null
 // image when the bytes hold none.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kit/frame_stream.h"
+#include "kit/memory_release.h"
 
 namespace kit {
 namespace {
@@ -24,8 +25,8 @@ PicturePlayer::~PicturePlayer() {
     if (on_clock_ && QCoreApplication::instance()) AnimationClock::shared().stop(*this);
 }
 
-void PicturePlayer::show(const QByteArray& bytes, bool animate) {
-    bytes_ = bytes;
+void PicturePlayer::show(PictureBytes bytes, bool animate) {
+    bytes_ = std::move(bytes);
     animate_ = animate;
     drop_stream();
     update_clock();
@@ -33,7 +34,10 @@ void PicturePlayer::show(const QByteArray& bytes, bool animate) {
 }
 
 void PicturePlayer::drop_stream() {
-    if (stream_) stream_->stop();
+    if (stream_) {
+        stream_->stop();
+        release_freed_memory_soon();
+    }
     stream_.reset();
     current_ = 0;
     loop_ = 0;
@@ -44,7 +48,7 @@ void PicturePlayer::drop_stream() {
 
 void PicturePlayer::start_stream(QSize image_size, FrameComposer compose) {
     drop_stream();
-    if (!bytes_.isEmpty()) {
+    if (bytes_ && !bytes_->empty()) {
         stream_ = FrameStream::start(bytes_, image_size, std::move(compose), animate_,
                                      max_kept_frame_bytes, [this] { arrived(); });
     }
@@ -57,7 +61,7 @@ void PicturePlayer::prepare(QSize image_size, FrameComposer compose) {
 }
 
 const QImage* PicturePlayer::current_frame(QSize image_size, const FrameComposer& compose) {
-    if (bytes_.isEmpty()) return nullptr;
+    if (!bytes_ || bytes_->empty()) return nullptr;
     if (!stream_ || stream_->size() != image_size) {
         start_stream(image_size, compose);
         return nullptr;

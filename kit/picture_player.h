@@ -39,7 +39,8 @@ class PicturePlayer : private Animated {
     // only the first frame is made. Bytes that hold no picture show nothing. The frames
     // made for other bytes are no longer wanted: a worker making them stops at its next
     // frame, and one that has not started on them never does.
-    void show(const QByteArray& bytes, bool animate);
+    void show(PictureBytes bytes, bool animate);
+    void show(const QByteArray& bytes, bool animate) { show(picture_bytes_of(bytes), animate); }
 
     // Starts making the frames for image_size on a worker, so that a box filled before it
     // is painted has them ready by then; compose runs on that worker and must not touch the
@@ -67,7 +68,7 @@ class PicturePlayer : private Animated {
     void drop_stream();
 
     std::function<void()> frame_changed_;
-    QByteArray bytes_;
+    PictureBytes bytes_;
     bool animate_ = false;
     bool shown_ = false;
     bool on_clock_ = false;

@@ -72,6 +72,8 @@ void set_property(std::string_view window, std::string_view control, int number,
 void set_property(std::string_view window, std::string_view control, int number, const Text& value);
 void set_property(std::string_view window, std::string_view control, int number,
                   const ByteSet& value);
+// Hands the bytes over: a picture box keeps them as they are, without a copy.
+void set_property(std::string_view window, std::string_view control, int number, ByteSet&& value);
 
 // Moves a window (on the screen) or a control (within its panel or window); the size stays.
 void place_window_or_control(std::string_view window, std::string_view control, int left, int top);

@@ -153,7 +153,21 @@ Text property_text(std::string_view window, std::string_view control, int number
     return text_from(value.toString());
 }
 
+namespace {
+
+// The picture box that holds a picture property, when the property is one.
+kit::PictureBox* picture_box_of(std::string_view window, std::string_view control, int number) {
+    if (number != property::picture) return nullptr;
+    OpenWindow* open = find_open_window(window);
+    OpenControl* target = open ? find_control(*open, control) : nullptr;
+    return target ? dynamic_cast<kit::PictureBox*>(target->widget) : nullptr;
+}
+
+}  // namespace
+
 ByteSet property_bytes(std::string_view window, std::string_view control, int number) {
+    // A picture box's bytes are copied once, not through a Qt byte array.
+    if (const kit::PictureBox* box = picture_box_of(window, control, number)) return box->picture();
     const QVariant value = read_property(window, control, number);
     if (value.isValid() && !holds(value, QMetaType::QByteArray)) {
         throw std::logic_error(describe(window, control, number) + " is not a byte set");
@@ -172,7 +186,15 @@ void set_property(std::string_view window, std::string_view control, int number,
 
 void set_property(std::string_view window, std::string_view control, int number,
                   const ByteSet& value) {
-    write_property(window, control, number, to_qbytes(value));
+    set_property(window, control, number, ByteSet(value));
+}
+
+void set_property(std::string_view window, std::string_view control, int number, ByteSet&& value) {
+    if (kit::PictureBox* box = picture_box_of(window, control, number)) {
+        box->set_picture(std::move(value));
+    } else {
+        write_property(window, control, number, to_qbytes(value));
+    }
 }
 
 void place_window_or_control(std::string_view window, std::string_view control, int left, int top) {

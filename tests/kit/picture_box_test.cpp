@@ -433,8 +433,9 @@ TEST(PicturePlayer, LongAnimationPlaysEveryFrameInOrderWithinTheBudgetAtEitherPi
 
         // The frames the stream keeps, once it has been shown through once: beyond the
         // budget, it reads only a few frames ahead of the one shown.
-        const std::shared_ptr<kit::FrameStream> stream = kit::FrameStream::start(
-            gif, image_size, compose, true, kit::max_kept_frame_bytes, [] {});
+        const std::shared_ptr<kit::FrameStream> stream =
+            kit::FrameStream::start(kit::picture_bytes_of(gif), image_size, compose, true,
+                                    kit::max_kept_frame_bytes, [] {});
         for (std::size_t index = 0; !stream->known().complete; ++index) {
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] { return stream->frame(index, 0) || stream->known().complete; }, 10'000));
