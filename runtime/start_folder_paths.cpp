@@ -41,6 +41,26 @@ std::string absolute_against(const std::string& folder, const std::string& value
 
 }  // namespace
 
+std::vector<std::string> start_folder_arguments(int argc, char** argv) {
+    std::vector<std::string> arguments(argv, argv + argc);
+    std::error_code error;
+    const std::string folder = std::filesystem::current_path(error).string();
+    if (error) return arguments;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        std::string_view option = arguments[i];
+        if (option.starts_with("--")) option.remove_prefix(1);  // the toolkit takes both
+        if (option == "-stylesheet" && i + 1 < arguments.size()) {
+            arguments[i + 1] = absolute_entry(folder, arguments[i + 1]);
+            ++i;
+        } else if (option.starts_with("-stylesheet=")) {
+            const std::size_t at = arguments[i].find('=') + 1;
+            arguments[i] =
+                arguments[i].substr(0, at) + absolute_entry(folder, arguments[i].substr(at));
+        }
+    }
+    return arguments;
+}
+
 void make_start_folder_paths_absolute() {
     std::error_code error;
     const std::string folder = std::filesystem::current_path(error).string();

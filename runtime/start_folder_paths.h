@@ -4,6 +4,9 @@
 // read them only later.
 #pragma once
 
+#include <string>
+#include <vector>
+
 // Makes the relative paths among these variables absolute against the current directory, in
 // the environment itself, so that whatever reads them after a change of directory, and any
 // program started from this one, finds the same files. Called before the directory changes.
@@ -14,3 +17,9 @@
 //                  (a browser, a file manager), which start in the program's folder.
 // An unset or empty variable, and an empty entry of a list, stay as they are.
 void make_start_folder_paths_absolute();
+
+// The command line with the relative file named by the toolkit's -stylesheet option (also
+// spelt --stylesheet, and with "=" before the file) made absolute against the current
+// directory: the toolkit reads that file only after the directory has changed. Every other
+// argument stays as it is.
+std::vector<std::string> start_folder_arguments(int argc, char** argv);

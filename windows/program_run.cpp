@@ -44,7 +44,12 @@ int run_program(int argc, char** argv, int (*program_entry)()) {
     // Before initialise_run_time moves into the program's folder, and before any thread of
     // the toolkit's runs, as the environment changes.
     make_start_folder_paths_absolute();
-    X11PlatformCommandLine command_line(argc, argv);
+    std::vector<std::string> arguments = start_folder_arguments(argc, argv);
+    std::vector<char*> argument_pointers;
+    for (std::string& argument : arguments)
+        argument_pointers.push_back(argument.data());
+    X11PlatformCommandLine command_line(static_cast<int>(argument_pointers.size()),
+                                        argument_pointers.data());
     // Without a display Qt's xcb platform aborts the process; the user is told what is missing.
     if (command_line.chooses_x11() && !x11_display_reachable(command_line.display())) {
         std::cerr << x11_display_missing_message(command_line.display()) << '\n';

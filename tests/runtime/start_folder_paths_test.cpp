@@ -90,4 +90,32 @@ TEST_F(StartFolderPathsTest, UnsetVariablesStayUnsetAndAbsoluteOnesUnchangedByAS
     EXPECT_EQ(read("SSL_CERT_FILE"), (start_ / "ca.pem").string());
 }
 
+TEST_F(StartFolderPathsTest, TheStyleSheetOnTheCommandLineNamesAFileInTheStartFolder) {
+    const std::string start = start_.string();
+    struct Case {
+        std::vector<std::string> given;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{"memegrid", "-stylesheet", "look.qss"}, {"memegrid", "-stylesheet", start + "/look.qss"}},
+        {{"memegrid", "--stylesheet", "a b/ö.qss"},
+         {"memegrid", "--stylesheet", start + "/a b/ö.qss"}},
+        {{"memegrid", "-stylesheet=look.qss"}, {"memegrid", "-stylesheet=" + start + "/look.qss"}},
+        {{"memegrid", "-stylesheet", "/etc/look.qss"},
+         {"memegrid", "-stylesheet", "/etc/look.qss"}},
+        // The option's value is not itself an option, and other arguments stay as they are.
+        {{"memegrid", "-display", ":1", "-stylesheet", "-display"},
+         {"memegrid", "-display", ":1", "-stylesheet", start + "/-display"}},
+        {{"memegrid", "look.qss", "-stylesheet"}, {"memegrid", "look.qss", "-stylesheet"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> given = c.given;
+        std::vector<char*> argv;
+        for (std::string& argument : given)
+            argv.push_back(argument.data());
+        EXPECT_EQ(start_folder_arguments(static_cast<int>(argv.size()), argv.data()), c.expected)
+            << c.given.back();
+    }
+}
+
 }  // namespace
