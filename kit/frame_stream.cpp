@@ -266,9 +266,11 @@ void FrameStream::tell_if_awaited(std::optional<std::uint64_t> came) {
     if (!awaited_ || stopped_) return;
     if (came && *came != *awaited_ && !(complete_ || broken_)) return;
     awaited_.reset();
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) return;
     // Queued to the GUI thread; the stream is asked there whether it is still wanted.
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
+        application,
         [weak = weak_from_this()] {
             const std::shared_ptr<FrameStream> stream = weak.lock();
             if (!stream) return;
