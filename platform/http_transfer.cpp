@@ -4,9 +4,12 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include <unistd.h>
@@ -65,6 +68,8 @@ struct Exchange {
     bool tunnel_open = false;      // and the proxy has opened the tunnel
     ReceivedBody body;
     std::size_t bytes_received = 0;          // header and body, as they arrived
+    std::size_t bytes_received_in_body = 0;  // of the latest response
+    bool body_in_one_piece = false;          // as the request asks
     Clock::time_point request_started_at{};  // when request_started was set
 };
 
@@ -185,9 +190,29 @@ size_t on_header_line(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+// The Content-Length of the response whose header section is `header`; 0 when it has none
+// or one that is no number.
+std::size_t content_length_of(const std::string& header) {
+    static constexpr std::string_view name = "\r\ncontent-length:";
+    const auto found = std::search(header.begin(), header.end(), name.begin(), name.end(),
+                                   [](char a, char b) { return std::tolower(a) == b; });
+    if (found == header.end()) return 0;
+    std::size_t at = static_cast<std::size_t>(found - header.begin()) + name.size();
+    while (at < header.size() && (header[at] == ' ' || header[at] == '\t'))
+        ++at;
+    std::size_t length = 0;
+    const char* end = header.data() + header.size();
+    const auto [stop, error] = std::from_chars(header.data() + at, end, length);
+    return error == std::errc() && stop != header.data() + at ? length : 0;
+}
+
 size_t on_body_bytes(char* data, size_t size, size_t count, void* user) {
     auto& exchange = *static_cast<Exchange*>(user);
     size_t length = size * count;
+    // A body of known length is kept in one piece, for a reader that takes it whole.
+    if (exchange.body_in_one_piece && exchange.bytes_received_in_body == 0)
+        exchange.body.expect(content_length_of(exchange.header_section));
+    exchange.bytes_received_in_body += length;
     exchange.bytes_received += length;
     size_t room = kMaxResponseBodyBytes - exchange.body.size();
     // 0 makes libcurl end the transfer with a write error: the body broke off.
@@ -562,6 +587,7 @@ HttpTransferResult perform_http_transfer(HttpTransferRequest request) {
     for (int redirects = 0;; ++redirects) {
         exchange = Exchange{};
         exchange.no_body = request.verb == "HEAD";
+        exchange.body_in_one_piece = request.body_in_one_piece;
         Tunnel tunnel;
         long long connect_ms = 0;
         if (auto ended = prepare_tunnel(request, redirects > 0, tunnel, connect_ms))
@@ -634,7 +660,27 @@ void ReceivedBody::BlockRelease::operator()(std::uint8_t* block) const {
 
 // Blocks are mapped directly rather than taken from the heap, so that a block read goes back
 // to the system at once instead of staying with the process as free heap.
+void ReceivedBody::expect(std::size_t bytes) {
+    if (size_ != 0 || !blocks_.empty() || bytes == 0 || bytes > kMaxResponseBodyBytes) return;
+    try {
+        whole_.reserve(bytes);
+        in_one_piece_ = true;
+        expected_ = bytes;
+    } catch (const std::bad_alloc&) {
+        // Kept in blocks, as a body of unknown length.
+    }
+}
+
 bool ReceivedBody::append(const char* data, std::size_t length) {
+    if (in_one_piece_) {
+        try {
+            whole_.insert(whole_.end(), data, data + length);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        size_ += length;
+        return true;
+    }
     while (length > 0) {
         if (blocks_.empty() || blocks_.back().used == kBodyBlockBytes) {
             void* mapped = mmap(nullptr, kBodyBlockBytes, PROT_READ | PROT_WRITE,
@@ -654,6 +700,13 @@ bool ReceivedBody::append(const char* data, std::size_t length) {
 }
 
 std::size_t ReceivedBody::take(std::uint8_t* out, std::size_t room) {
+    if (in_one_piece_) {
+        const std::size_t part = std::min(room, size_);
+        std::memcpy(out, whole_.data() + (whole_.size() - size_), part);
+        size_ -= part;
+        if (size_ == 0) whole_ = ByteSet();
+        return part;
+    }
     std::size_t taken = 0;
     while (taken < room && !blocks_.empty()) {
         const Block& block = blocks_.front();
@@ -668,6 +721,15 @@ std::size_t ReceivedBody::take(std::uint8_t* out, std::size_t room) {
     }
     size_ -= taken;
     return taken;
+}
+
+bool ReceivedBody::take_whole(ByteSet& out) {
+    // A body that broke off short of its length is read in pieces, which tell of the break.
+    if (!in_one_piece_ || size_ != whole_.size() || size_ != expected_) return false;
+    out = std::move(whole_);
+    whole_ = ByteSet();
+    size_ = 0;
+    return true;
 }
 
 bool has_response(const HttpTransferResult& result) {

@@ -56,6 +56,10 @@ struct HttpTransferRequest {
     HttpTimeouts timeouts;
     bool cookie_engine = false;  // keep the cookies responses set for the redirects that follow
     HttpRedirectRules redirects;
+    // Keep a body of known length in one piece, for a reader that takes it whole (a picture);
+    // otherwise it is kept in blocks that go back to the system as they are read (a page,
+    // which is converted piece by piece).
+    bool body_in_one_piece = false;
 };
 
 enum class HttpTransferOutcome {
@@ -67,17 +71,28 @@ enum class HttpTransferOutcome {
 
 // A response body as it arrived, kept in blocks of memory of their own that go back to the
 // system as soon as they have been taken, so that handing a body on piece by piece never
-// holds it twice.
+// holds it twice; or, for a reader that takes it whole, in one piece of the length the
+// response gave, handed over without a copy.
 class ReceivedBody {
   public:
+    // Room for a body of `bytes`, asked before the first bytes come (the response's
+    // Content-Length): the body is then kept in one piece, which a reader can take over
+    // whole instead of copying it out.
+    void expect(std::size_t bytes);
     // False when no memory was left for it; what fitted is kept.
     bool append(const char* data, std::size_t length);
     // Moves up to `room` bytes from the front to `out`; returns how many.
     std::size_t take(std::uint8_t* out, std::size_t room);
+    // Hands the whole body over without a copy when it is kept in one piece, came whole and
+    // none of it was taken; false, and the body stays, otherwise.
+    bool take_whole(ByteSet& out);
     std::size_t size() const { return size_; }  // the bytes not taken yet
     bool empty() const { return size_ == 0; }
 
   private:
+    bool in_one_piece_ = false;
+    std::size_t expected_ = 0;
+    ByteSet whole_;
     struct BlockRelease {
         void operator()(std::uint8_t* block) const;
     };

@@ -93,6 +93,7 @@ InternetRequestHandle internet_open_request(InternetConnection& connection, std:
     settings.verb = std::string(verb);
     settings.proxies = connection.session.proxies;
     settings.cookie_engine = (flags & kInternetFlagNoCookies) == 0;
+    settings.body_in_one_piece = true;  // read whole by the picture download
     settings.redirects.follow = (flags & kInternetFlagNoAutoRedirect) == 0;
     settings.redirects.http_to_https = (flags & kInternetFlagIgnoreRedirectToHttps) != 0;
     settings.redirects.https_to_http = (flags & kInternetFlagIgnoreRedirectToHttp) != 0;
@@ -118,6 +119,10 @@ bool internet_read_file(InternetRequest& request, ByteSet& buffer, std::uint32_t
     count_read = 0;
     if (!answered(request)) return false;
     return read_body_piece(*request.result, buffer, count_read);
+}
+
+bool internet_take_whole_body(InternetRequest& request, ByteSet& body) {
+    return answered(request) && request.result->body.take_whole(body);
 }
 
 std::size_t internet_body_bytes_left(const InternetRequest& request) {

@@ -75,6 +75,10 @@ bool internet_send_request(InternetRequest& request, std::string_view headers, c
 // Reads up to `buffer.size()` bytes of the body. `count_read` is 0 at the end of the body
 // and when the body broke off; the call then returns false for the break.
 bool internet_read_file(InternetRequest& request, ByteSet& buffer, std::uint32_t& count_read);
+// The whole body, handed over without a copy, when none of it was read and it came in one
+// piece of the length the response gave; false, and the body is read as before, otherwise
+// (a body of unknown length, or one that broke off).
+bool internet_take_whole_body(InternetRequest& request, ByteSet& body);
 // How many bytes of the body are there to read: the whole body has arrived before reading
 // starts, so a reader can make room for it at once instead of growing by copies.
 std::size_t internet_body_bytes_left(const InternetRequest& request);

@@ -51,6 +51,9 @@ void complete_header_block(const Text& address, download_options& options) {
 
 ByteSet read_body(InternetRequest& request) {
     ByteSet body;
+    // A body that came in one piece is taken over as it is: a large picture is not copied
+    // once more on its way.
+    if (internet_take_whole_body(request, body)) return body;
     // Room for the whole body at once: grown piece by piece, a large body would be held
     // one and a half times over while it is copied to larger room.
     body.reserve(internet_body_bytes_left(request));
