@@ -190,7 +190,8 @@ bool FrameStream::read_next() {
         const std::lock_guard lock(mutex_);
         if (broken || index == 0) {
             // The bytes read the same each time; a reader that breaks off after a whole
-            // first pass has met a fault of its own, and the frames kept are shown alone.
+            // first pass has met a fault of its own: nothing more is read, and the animation
+            // stays on the frame it shows.
             all_kept_ = true;
             return true;
         }

@@ -18,6 +18,7 @@ constexpr int settle_ms = 500;
 }  // namespace
 
 void release_freed_memory_soon() {
+    if (!QCoreApplication::instance()) return;  // the process is ending: nothing to hand back
     static QPointer<QTimer> timer;
     if (!timer) {
         timer = new QTimer(QCoreApplication::instance());
