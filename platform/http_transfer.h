@@ -90,9 +90,14 @@ class ReceivedBody {
     bool empty() const { return size_ == 0; }
 
   private:
+    // Makes the pages for the body's bytes up to `end` present before they are written.
+    void populate_room_for(std::size_t end);
+
     bool in_one_piece_ = false;
     std::size_t expected_ = 0;
     ByteSet whole_;
+    const std::uint8_t* populated_in_ = nullptr;  // the room populated_ counts in
+    std::size_t populated_ = 0;
     struct BlockRelease {
         void operator()(std::uint8_t* block) const;
     };
