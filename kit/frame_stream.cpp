@@ -89,7 +89,7 @@ void FrameStream::showing(std::size_t index, std::size_t loop) {
 }
 
 bool FrameStream::reader_has_work() const {
-    if (stopped_ || broken_ || still_) return false;
+    if (stopped_ || broken_) return false;
     if (!complete_) {
         // The first pass keeps what fits as fast as it can, then reads ahead like later ones.
         if (all_kept_) return true;
@@ -151,7 +151,6 @@ void FrameStream::make_still() {
         keeper_->compose_while_they_fit(frames);
     }
     const std::lock_guard lock(mutex_);
-    still_ = true;
     running_ = false;
     if (stopped_) return;
     complete_ = true;

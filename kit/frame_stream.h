@@ -108,7 +108,6 @@ class FrameStream : public std::enable_shared_from_this<FrameStream> {
     std::map<std::uint64_t, QImage> ahead_;  // frames not kept, by position, composed
     std::uint64_t shown_ = 0;                // the position shown
     std::optional<std::uint64_t> awaited_;   // the position the player found missing
-    bool still_ = false;                     // made in one go, nothing to read again
     std::size_t reader_index_ = 0;           // the frame the reader gives next
     std::size_t reader_loop_ = 0;            // in this time through the animation
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "kit/picture_box.h"
@@ -186,14 +187,18 @@ void set_property(std::string_view window, std::string_view control, int number,
 
 void set_property(std::string_view window, std::string_view control, int number,
                   const ByteSet& value) {
-    set_property(window, control, number, ByteSet(value));
+    if (kit::PictureBox* box = picture_box_of(window, control, number)) {
+        box->set_picture(value);
+    } else {
+        write_property(window, control, number, to_qbytes(value));
+    }
 }
 
 void set_property(std::string_view window, std::string_view control, int number, ByteSet&& value) {
     if (kit::PictureBox* box = picture_box_of(window, control, number)) {
         box->set_picture(std::move(value));
     } else {
-        write_property(window, control, number, to_qbytes(value));
+        set_property(window, control, number, std::as_const(value));
     }
 }
 
